@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The whole test run on a fresh or warm machine: installs what is missing, configures
+# and builds every preset, runs the native tests, then the Windows tests under Wine on
+# a private Xvfb display. Leaves no Xvfb, wineserver or Wine process behind.
+#   BUILD_ROOT=dir   put the build folders elsewhere (default: ./build)
+#   TEST_ARGS=...    extra ctest arguments for the Wine run (e.g. "-R cpidl")
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build_root=${BUILD_ROOT:-$root/build}
+
+bash scripts/install-deps.sh
+
+configure() {  # preset, binary dir
+  cmake --preset "$1" -B "$2" -DCMAKE_BUILD_TYPE="$3" >/dev/null
+}
+
+echo "== build: native (platform-free code, sanitizers)"
+configure native "$build_root/native" Debug
+cmake --build "$build_root/native" -j"$(nproc)"
+
+echo "== build: mingw32 (i686, compile only)"
+configure mingw32 "$build_root/mingw32" Release
+cmake --build "$build_root/mingw32" -j"$(nproc)"
+
+echo "== build: mingw (x86_64)"
+configure mingw "$build_root/mingw" Release
+cmake --build "$build_root/mingw" -j"$(nproc)"
+
+echo "== test: native"
+ctest --test-dir "$build_root/native" --output-on-failure -j"$(nproc)" --timeout 120
+
+echo "== test: Windows programs under Wine"
+source scripts/testbed.sh
+trap testbed_stop EXIT
+testbed_start "$build_root/mingw"
+# shellcheck disable=SC2086
+ctest --test-dir "$build_root/mingw" --output-on-failure -j6 --timeout 300 ${TEST_ARGS:-}

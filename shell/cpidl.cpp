@@ -1,0 +1,99 @@
+#include "cpidl.h"
+
+#include <cstring>
+
+#include "comerror.h"
+#include "cstring.h"
+#include "idtext.h"
+
+namespace {
+
+unsigned ItemCount(LPCITEMIDLIST item) {
+    // The count is a 16-bit little-endian word, not necessarily aligned.
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(item);
+    return bytes[0] | (bytes[1] << 8);
+}
+
+}  // namespace
+
+LPITEMIDLIST NextItemId(LPCITEMIDLIST item) {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(item);
+    return reinterpret_cast<LPITEMIDLIST>(const_cast<BYTE*>(bytes + ItemCount(item)));
+}
+
+int GetIdListSize(LPCITEMIDLIST list) {
+    if (list == nullptr) return 0;
+    int size = 2;
+    for (LPCITEMIDLIST item = list; ItemCount(item) != 0; item = NextItemId(item)) {
+        size += static_cast<int>(ItemCount(item));
+    }
+    return size;
+}
+
+LPITEMIDLIST AllocIdList(int size) {
+    IMalloc* allocator = nullptr;
+    if (FAILED(SHGetMalloc(&allocator)) || allocator == nullptr) return nullptr;
+    void* block = allocator->Alloc(static_cast<SIZE_T>(size));
+    if (block != nullptr) std::memset(block, 0, static_cast<std::size_t>(size));
+    allocator->Release();
+    return static_cast<LPITEMIDLIST>(block);
+}
+
+void FreeIdList(LPITEMIDLIST list) {
+    if (list == nullptr) return;
+    IMalloc* allocator = nullptr;
+    const HRESULT hr = SHGetMalloc(&allocator);
+    if (FAILED(hr)) RaiseComError(hr);
+    allocator->Free(list);
+    allocator->Release();
+}
+
+LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child) {
+    const int parentBytes = parent == nullptr ? 0 : GetIdListSize(parent) - 2;
+    const int childBytes = GetIdListSize(child);
+    LPITEMIDLIST joined = AllocIdList(parentBytes + childBytes);
+    if (joined == nullptr) return nullptr;
+    BYTE* out = reinterpret_cast<BYTE*>(joined);
+    if (parentBytes > 0) std::memcpy(out, parent, static_cast<std::size_t>(parentBytes));
+    std::memcpy(out + parentBytes, child, static_cast<std::size_t>(childBytes));
+    return joined;
+}
+
+bool IsValidIdList(LPCITEMIDLIST list) {
+    if (list == nullptr) return false;
+    IShellFolder* desktop = nullptr;
+    if (FAILED(SHGetDesktopFolder(&desktop)) || desktop == nullptr) return false;
+    STRRET name{};
+    const HRESULT hr = desktop->GetDisplayNameOf(list, SHGDN_NORMAL, &name);
+    if (SUCCEEDED(hr) && name.uType == STRRET_WSTR) CoTaskMemFree(name.pOleStr);
+    desktop->Release();
+    return hr == S_OK;
+}
+
+bool IsFolderItem(IShellFolder* folder, LPCITEMIDLIST child) {
+    SFGAOF attributes = SFGAO_FOLDER;
+    folder->GetAttributesOf(1, &child, &attributes);
+    return (attributes & SFGAO_FOLDER) != 0;
+}
+
+HICON GetIdListIcon(LPCITEMIDLIST list, bool smallIcon) {
+    SHFILEINFOA info{};
+    UINT flags = SHGFI_ICON | SHGFI_PIDL;
+    if (smallIcon) flags |= SHGFI_SMALLICON;
+    SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof(info), flags);
+    return info.hIcon;
+}
+
+LPITEMIDLIST TextToIdList(const std::string& text) {
+    const TStringArray parts = SplitText(text, '/');
+    const std::size_t size = IdTextListSize(parts);
+    if (size == 0) return nullptr;  // a part too long for a 16-bit count
+    LPITEMIDLIST list = AllocIdList(static_cast<int>(size));
+    if (list == nullptr) return nullptr;
+    DecodeIdText(parts, reinterpret_cast<std::uint8_t*>(list));
+    return list;
+}
+
+std::string IdListToText(LPCITEMIDLIST list) {
+    return EncodeIdList(reinterpret_cast<const std::uint8_t*>(list));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Item identifier lists: layout, ownership (always the COM task allocator) and the
+// operations both programs use, plus the list's text form.
+#include <windows.h>
+#include <shlobj.h>
+#include <shellapi.h>
+
+#include <string>
+
+LPITEMIDLIST NextItemId(LPCITEMIDLIST item);
+int GetIdListSize(LPCITEMIDLIST list);
+// A zeroed block from the task allocator, owned by the caller; null when none.
+LPITEMIDLIST AllocIdList(int size);
+// Gives the block back to the task allocator; null asks for nothing. Raises AppError
+// when the allocator can't be had.
+void FreeIdList(LPITEMIDLIST list);
+// New list: parent's items (null parent: none) then child's; owned by the caller.
+LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child);
+bool IsValidIdList(LPCITEMIDLIST list);
+// Borrows folder; true when the folder reports SFGAO_FOLDER (or leaves the word unchanged).
+bool IsFolderItem(IShellFolder* folder, LPCITEMIDLIST child);
+// Caller destroys the icon with DestroyIcon; 0 when the shell gives none.
+HICON GetIdListIcon(LPCITEMIDLIST list, bool smallIcon);
+
+// Text form. TextToIdList: new list owned by the caller; null when no memory can be had
+// or a part is too long for a 16-bit item count.
+LPITEMIDLIST TextToIdList(const std::string& text);
+std::string IdListToText(LPCITEMIDLIST list);
