@@ -1,0 +1,52 @@
+#pragma once
+// The parts of a folder listing that need no Windows call: the system-file extension
+// test on a path and the quicksort that orders entries by the folder's own comparison.
+#include <string>
+
+// The extension of a path: from the last "." that stands after the last "\" and the
+// last ":" to the end, lower-cased in the ASCII range; empty when there is no such ".".
+std::string PathExtension(const std::string& path);
+
+// True when the path's extension is one of ".dll", ".sys", ".vxd", ".386", ".drv":
+// system-type files, left out of a listing unless the user shows system files.
+bool HasSystemFileExtension(const std::string& path);
+
+// Quicksort with Hoare's partition over the positions lo..hi of some arrays.
+//   pivotOf(k)         the pivot taken from position k, once per partition; it must stay
+//                      valid while positions are exchanged (a list, not an index)
+//   compare(k, pivot)  negative, zero or positive: position k against the pivot
+//   exchange(a, b)     swaps positions a and b in every array (a may equal b)
+// The comparison comes from outside (a folder) and may be inconsistent: the scans stop
+// at the ends of the range, so that no position outside lo..hi is ever compared or
+// exchanged (a consistent comparison stops them at the pivot anyway), and every
+// partition hands on two strictly smaller ranges, so the sort ends whatever compare
+// returns. The smaller range is sorted by recursion and the larger one in the loop,
+// which keeps the depth of recursion logarithmic.
+template <class PivotOf, class Compare, class Exchange>
+void HoareSort(int lo, int hi, PivotOf pivotOf, Compare compare, Exchange exchange) {
+    while (lo <= hi) {
+        const auto pivot = pivotOf(lo + (hi - lo) / 2);
+        int i = lo;
+        int j = hi;
+        do {
+            while (compare(i, pivot) < 0 && i < hi) ++i;
+            while (compare(j, pivot) > 0 && j > lo) --j;
+            if (i <= j) {
+                exchange(i, j);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        // Here j < i, lo <= j + 1 and i - 1 <= hi: lo..j and i..hi are disjoint and both
+        // smaller than lo..hi.
+        if (j - lo < hi - i) {
+            if (lo < j) HoareSort(lo, j, pivotOf, compare, exchange);
+            if (!(i < hi)) return;
+            lo = i;
+        } else {
+            if (i < hi) HoareSort(i, hi, pivotOf, compare, exchange);
+            if (!(lo < j)) return;
+            hi = j;
+        }
+    }
+}

@@ -1,0 +1,155 @@
+// The platform-free part of the folder listing: the system-file extension test and the
+// quicksort, including comparisons that a well-behaved folder would never give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "listcore.h"
+
+namespace {
+
+struct ExtensionCase {
+    const char* path;
+    const char* extension;
+    bool system;
+};
+
+TEST(PathExtension, Table) {
+    const ExtensionCase cases[] = {
+        {"C:\\Windows\\Driver.SYS", ".sys", true},
+        {"C:\\a\\lib.DLL", ".dll", true},
+        {"C:\\a\\x.vxd", ".vxd", true},
+        {"C:\\a\\x.386", ".386", true},
+        {"C:\\a\\archive.tar.drv", ".drv", true},
+        {"C:\\a\\setup.dll.lnk", ".lnk", false},
+        {"C:\\a\\README", "", false},
+        {"C:\\dir.dll\\README", "", false},  // the dot belongs to a folder name
+        {"C:\\dir.x\\file.drv", ".drv", true},
+        {"a.sys:stream", "", false},          // the dot stands before the last ":"
+        {"C:\\a\\name.", ".", false},
+        {"C:\\a\\.dll", ".dll", true},
+        {"C:\\a\\x.dllx", ".dllx", false},
+        {"C:\\a\\x.dl", ".dl", false},
+        {"C:\\a\\X.\xC4LL", ".\xC4ll", false},  // only A to Z are lower-cased
+        {"", "", false},
+    };
+    for (const ExtensionCase& c : cases) {
+        EXPECT_EQ(PathExtension(c.path), c.extension) << c.path;
+        EXPECT_EQ(HasSystemFileExtension(c.path), c.system) << c.path;
+    }
+}
+
+// Sorts values with the given comparison and checks that no position outside the range
+// was touched; returns the values as the sort left them.
+template <class Compare>
+std::vector<int> SortChecked(std::vector<int> values, int lo, int hi, Compare compare) {
+    const std::vector<int> before = values;
+    HoareSort(
+        lo, hi,
+        [&](int k) {
+            EXPECT_TRUE(k >= lo && k <= hi) << "pivot at " << k;
+            return values.at(static_cast<std::size_t>(k));
+        },
+        [&](int k, int pivot) {
+            EXPECT_TRUE(k >= lo && k <= hi) << "compared " << k;
+            return compare(values.at(static_cast<std::size_t>(k)), pivot);
+        },
+        [&](int a, int b) {
+            EXPECT_TRUE(a >= lo && a <= hi && b >= lo && b <= hi) << "exchanged " << a << " " << b;
+            std::swap(values.at(static_cast<std::size_t>(a)), values.at(static_cast<std::size_t>(b)));
+        });
+    for (int k = 0; k < static_cast<int>(values.size()); ++k) {
+        if (k < lo || k > hi) {
+            EXPECT_EQ(values[static_cast<std::size_t>(k)], before[static_cast<std::size_t>(k)]);
+        }
+    }
+    return values;
+}
+
+int Ascending(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+TEST(HoareSort, OrdersTablesAscending) {
+    const std::vector<std::vector<int>> tables = {
+        {}, {7}, {2, 1}, {1, 2}, {3, 3}, {5, 4, 3, 2, 1}, {1, 2, 3, 4, 5},
+        {4, 1, 4, 1, 4, 1}, {9, 9, 9, 9, 9, 9, 9}, {2, 8, 5, 1, 9, 3, 7, 4, 6, 0},
+    };
+    for (const std::vector<int>& table : tables) {
+        std::vector<int> expected = table;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(SortChecked(table, 0, static_cast<int>(table.size()) - 1, Ascending), expected);
+    }
+}
+
+TEST(HoareSort, LargeShuffledTable) {
+    std::vector<int> values(5000);
+    std::iota(values.begin(), values.end(), 0);
+    std::mt19937 random(17);
+    std::shuffle(values.begin(), values.end(), random);
+    std::vector<int> expected = values;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(SortChecked(values, 0, static_cast<int>(values.size()) - 1, Ascending), expected);
+}
+
+TEST(HoareSort, SortsOnlyTheGivenRange) {
+    const std::vector<int> sorted = SortChecked({9, 8, 7, 6, 5, 4, 3}, 2, 5, Ascending);
+    EXPECT_EQ(sorted, (std::vector<int>{9, 8, 4, 5, 6, 7, 3}));
+}
+
+TEST(HoareSort, SingleEntryIsComparedWithItselfAndExchangedWithItself) {
+    int compared = 0;
+    int exchanged = 0;
+    HoareSort(
+        0, 0, [](int k) { return k; },
+        [&](int k, int pivot) {
+            ++compared;
+            return k - pivot;
+        },
+        [&](int a, int b) {
+            EXPECT_EQ(a, 0);
+            EXPECT_EQ(b, 0);
+            ++exchanged;
+        });
+    EXPECT_EQ(exchanged, 1);
+    EXPECT_EQ(compared, 2);  // once by each scan
+}
+
+TEST(HoareSort, EqualEntriesAreAllKept) {
+    const std::vector<int> sorted = SortChecked({1, 1, 1, 1}, 0, 3, [](int, int) { return 0; });
+    EXPECT_EQ(sorted, (std::vector<int>{1, 1, 1, 1}));
+}
+
+// Folders whose comparison is inconsistent: the sort stays in its range, ends, and keeps
+// every entry (a permutation of the input).
+TEST(HoareSort, InconsistentComparisonsStayInRange) {
+    std::mt19937 random(4711);
+    const std::vector<std::pair<const char*, std::function<int(int, int)>>> comparisons = {
+        {"always negative", [](int, int) { return -1; }},
+        {"always positive", [](int, int) { return 1; }},
+        {"reversed sign for the pivot itself", [](int a, int b) { return a == b ? -1 : Ascending(a, b); }},
+        {"random", [&](int, int) { return static_cast<int>(random() % 3) - 1; }},
+        {"large magnitudes", [&](int, int) { return random() % 2 ? -32768 : 32767; }},
+    };
+    for (const auto& comparison : comparisons) {
+        for (int size : {1, 2, 3, 10, 257}) {
+            std::vector<int> values(static_cast<std::size_t>(size));
+            std::iota(values.begin(), values.end(), 100);
+            std::shuffle(values.begin(), values.end(), random);
+            // Guard positions around the range must stay untouched.
+            std::vector<int> padded = {-1, -2};
+            padded.insert(padded.end(), values.begin(), values.end());
+            padded.push_back(-3);
+            std::vector<int> sorted = SortChecked(padded, 2, size + 1, comparison.second);
+            std::vector<int> inner(sorted.begin() + 2, sorted.end() - 1);
+            std::sort(inner.begin(), inner.end());
+            std::sort(values.begin(), values.end());
+            EXPECT_EQ(inner, values) << comparison.first << " size " << size;
+        }
+    }
+}
+
+}  // namespace
