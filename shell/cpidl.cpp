@@ -1,5 +1,6 @@
 #include "cpidl.h"
 
+#include <climits>
 #include <cstring>
 
 #include "comerror.h"
@@ -87,7 +88,9 @@ HICON GetIdListIcon(LPCITEMIDLIST list, bool smallIcon) {
 LPITEMIDLIST TextToIdList(const std::string& text) {
     const TStringArray parts = SplitText(text, '/');
     const std::size_t size = IdTextListSize(parts);
-    if (size == 0) return nullptr;  // a part too long for a 16-bit count
+    // 0: a part too long for a 16-bit item count. A list is sized in a 32-bit signed
+    // integer, so a text of some gigabytes can't be a list either.
+    if (size == 0 || size > static_cast<std::size_t>(INT_MAX)) return nullptr;
     LPITEMIDLIST list = AllocIdList(static_cast<int>(size));
     if (list == nullptr) return nullptr;
     DecodeIdText(parts, reinterpret_cast<std::uint8_t*>(list));

@@ -24,7 +24,7 @@ Designator ParseDesignator(const std::string& text) {
 }
 
 std::string ExtractFileDir(const std::string& path) {
-    const std::size_t pos = path.find_last_of("\\:");
+    const std::size_t pos = path.rfind('\\');
     return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
 }
 

@@ -13,8 +13,8 @@ struct Designator {
 // Prefixes match without regard to ASCII letter case; nothing is trimmed.
 Designator ParseDesignator(const std::string& text);
 
-// The folder part of a full file path: up to and including the last '\' (or ':'),
-// empty when there is neither.
+// The folder part of a full file path: up to and including the last '\', empty when
+// there is none.
 std::string ExtractFileDir(const std::string& path);
 
 // "<dir of base>sflinks\<name>": where an "sf:" designator's shortcut file lies.

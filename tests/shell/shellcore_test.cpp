@@ -1,7 +1,78 @@
+// The platform-free half of the shell layer: splitting, the identifier list text form
+// on plain bytes, and folder designators.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "cstring.h"
 #include "designator.h"
+#include "idtext.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The block that TextToIdList would fill for text; empty when no list can hold it.
+Bytes Decode(const std::string& text) {
+    const TStringArray parts = SplitText(text, '/');
+    const std::size_t size = IdTextListSize(parts);
+    if (size == 0) return {};
+    Bytes block(size, 0);
+    DecodeIdText(parts, block.data());
+    return block;
+}
+
+// "03 00 AB 00 00" -> bytes.
+Bytes Hex(const std::string& spaced) {
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < spaced.size(); i += 3) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(spaced.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+// A well-formed list from the data bytes of its items.
+Bytes MakeList(const std::vector<Bytes>& items) {
+    Bytes list;
+    for (const Bytes& data : items) {
+        const std::size_t count = data.size() + 2;
+        list.push_back(static_cast<std::uint8_t>(count & 0xFF));
+        list.push_back(static_cast<std::uint8_t>(count >> 8));
+        list.insert(list.end(), data.begin(), data.end());
+    }
+    list.push_back(0);
+    list.push_back(0);
+    return list;
+}
+
+// Walks the counts; the size of the list including its terminator, or 0 when a count
+// runs past the block or the terminator is not its last two bytes.
+std::size_t WalkedSize(const Bytes& block) {
+    std::size_t pos = 0;
+    while (pos + 2 <= block.size()) {
+        const std::size_t count = block[pos] | (block[pos + 1] << 8);
+        if (count == 0) return pos + 2 == block.size() ? pos + 2 : 0;
+        if (count < 2) return 0;
+        pos += count;
+    }
+    return 0;
+}
+
+// The data bytes of each item of a well-formed list.
+std::vector<Bytes> ItemsOf(const Bytes& list) {
+    std::vector<Bytes> items;
+    for (std::size_t pos = 0;;) {
+        const std::size_t count = list[pos] | (list[pos + 1] << 8);
+        if (count == 0) return items;
+        items.emplace_back(list.begin() + static_cast<long>(pos) + 2, list.begin() + static_cast<long>(pos + count));
+        pos += count;
+    }
+}
+
+}  // namespace
 
 TEST(SplitText, Table) {
     struct Case { const char* text; TStringArray fields; };
@@ -10,4 +81,171 @@ TEST(SplitText, Table) {
         {"ab//cd", {"ab", "", "cd"}}, {"/", {""}}, {"//", {"", ""}}, {"ab/cd/", {"ab", "cd"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, '/'), c.fields) << "text: " << c.text;
+}
+
+TEST(SplitText, OtherDelimiterLeavesSlashAlone) {
+    EXPECT_EQ(SplitText("a/b,c", ','), (TStringArray{"a/b", "c"}));
+}
+
+TEST(IdText, DecodingTable) {
+    struct Case { const char* text; const char* block; };
+    const Case cases[] = {
+        {"", "00 00"},
+        {"AB", "03 00 AB 00 00"},
+        {"AB/", "03 00 AB 00 00"},
+        {"ab", "03 00 AB 00 00"},
+        {"/", "02 00 00 00"},
+        {"/AB", "02 00 03 00 AB 00 00"},
+        {"AB//CD", "03 00 AB 02 00 03 00 CD 00 00"},
+        {"ABC", "03 00 AB 00 00"},
+        {"A", "02 00 00 00"},
+        {"ZZ", "03 00 00 00 00"},
+        {"G1F2", "04 00 00 F2 00 00"},
+        {"1400/31C3", "04 00 14 00 04 00 31 C3 00 00"},
+        // A blank, a sign, a dollar sign or a non-ASCII byte spoils only its own pair.
+        {" 1", "03 00 00 00 00"},
+        {"+1", "03 00 00 00 00"},
+        {"-1", "03 00 00 00 00"},
+        {"$1", "03 00 00 00 00"},
+        {"1 ", "03 00 00 00 00"},
+        {"\xC3\xA4" "0F", "04 00 00 0F 00 00"},
+        {"0g7F", "04 00 00 7F 00 00"},
+        {"fFaA09", "05 00 FF AA 09 00 00"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decode(c.text), Hex(c.block)) << "text: " << c.text;
+}
+
+TEST(IdText, EncodingTable) {
+    struct Case { const char* name; Bytes list; const char* text; };
+    const Case cases[] = {
+        {"empty list", MakeList({}), ""},
+        {"one item 0A FF", MakeList({{0x0A, 0xFF}}), "0AFF"},
+        {"0A, no data, 0B", MakeList({{0x0A}, {}, {0x0B}}), "0A//0B"},
+        {"0A, then no data", MakeList({{0x0A}, {}}), "0A/"},
+        {"single item without data", MakeList({{}}), ""},
+        {"two items of the example", Hex("04 00 14 00 04 00 31 C3 00 00"), "1400/31C3"},
+        {"every digit", MakeList({{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}}), "0123456789ABCDEF"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EncodeIdList(c.list.data()), c.text) << c.name;
+    EXPECT_EQ(EncodeIdList(nullptr), "");
+}
+
+// The 16-bit count holds at most 65,535: 65,533 data bytes, 131,066 or 131,067 digits.
+TEST(IdText, LongestPartBoundary) {
+    struct Case { std::size_t length; std::size_t size; };
+    const Case cases[] = {
+        {131066, 65537}, {131067, 65537}, {131068, 0}, {131069, 0}, {400000, 0},
+    };
+    for (const Case& c : cases) {
+        const TStringArray parts{std::string(c.length, 'F')};
+        EXPECT_EQ(IdTextListSize(parts), c.size) << "length " << c.length;
+    }
+    const Bytes longest = Decode(std::string(131067, 'F'));
+    ASSERT_EQ(longest.size(), 65537u);
+    EXPECT_EQ(longest[0], 0xFF);
+    EXPECT_EQ(longest[1], 0xFF);
+    EXPECT_EQ(longest[65534], 0xFF);
+    EXPECT_EQ(WalkedSize(longest), longest.size());
+    EXPECT_EQ(EncodeIdList(longest.data()), std::string(131066, 'F'));
+
+    // One long part among good ones spoils the whole text.
+    EXPECT_EQ(IdTextListSize({"AB", std::string(131068, '0'), "CD"}), 0u);
+    EXPECT_EQ(IdTextListSize({"AB", std::string(131067, '0'), "CD"}), 2u + 3 + 65535 + 3);
+}
+
+// Random lists survive encoding and decoding; a last item without data comes back one
+// item shorter, since the text then ends in "/".
+TEST(IdText, RoundTripOfRandomLists) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<Bytes> items(random() % 7);
+        for (Bytes& data : items) {
+            const unsigned kind = random() % 10;
+            data.resize(kind == 0 ? 0 : kind == 1 ? 65533 - random() % 3 : random() % 40);
+            for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random());
+        }
+        const Bytes list = MakeList(items);
+        const std::string text = EncodeIdList(list.data());
+        ASSERT_EQ(text.find_first_not_of("0123456789ABCDEF/"), std::string::npos);
+        std::vector<Bytes> expected = items;
+        if (!expected.empty() && expected.back().empty()) expected.pop_back();
+        ASSERT_EQ(Decode(text), MakeList(expected)) << "seed " << seed << " round " << round;
+    }
+}
+
+// Any text decodes to a well-formed list that fills its block exactly.
+TEST(IdText, RandomTextsDecodeToWellFormedLists) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    const std::string alphabet = "0123456789abcdefABCDEF//// xyz$-+\xFF";
+    for (int round = 0; round < 5000; ++round) {
+        std::string text(random() % 60, ' ');
+        for (char& c : text) c = alphabet[random() % alphabet.size()];
+        const Bytes block = Decode(text);
+        ASSERT_EQ(WalkedSize(block), block.size()) << "seed " << seed << " text " << text;
+        // The encoder gives the same list back, by the rule of the round trip above.
+        std::vector<Bytes> items = ItemsOf(block);
+        if (!items.empty() && items.back().empty()) items.pop_back();
+        ASSERT_EQ(Decode(EncodeIdList(block.data())), MakeList(items)) << "seed " << seed << " text " << text;
+    }
+}
+
+TEST(Designator, KindsTable) {
+    struct Case { const char* text; DesignatorKind kind; const char* payload; };
+    const Case cases[] = {
+        {"pidl:1400/31C3", DesignatorKind::IdList, "1400/31C3"},
+        {"PIDL:1F50E04F", DesignatorKind::IdList, "1F50E04F"},
+        {"Pidl:ab", DesignatorKind::IdList, "ab"},
+        {"pIdL:", DesignatorKind::IdList, ""},
+        {"pidl:", DesignatorKind::IdList, ""},
+        {"pidl: x ", DesignatorKind::IdList, " x "},
+        {"pidl:sf:a.lnk", DesignatorKind::IdList, "sf:a.lnk"},
+        {"pidl:C:\\Windows", DesignatorKind::IdList, "C:\\Windows"},
+        {"sf:Drives.lnk", DesignatorKind::Shortcut, "Drives.lnk"},
+        {"Sf:My Link.LNK", DesignatorKind::Shortcut, "My Link.LNK"},
+        {"SF:x", DesignatorKind::Shortcut, "x"},
+        {"sf:", DesignatorKind::Shortcut, ""},
+        {"sf:pidl:14", DesignatorKind::Shortcut, "pidl:14"},
+        {"pidl", DesignatorKind::Path, "pidl"},
+        {"pidl1400", DesignatorKind::Path, "pidl1400"},
+        {"pid:14", DesignatorKind::Path, "pid:14"},
+        {"sf", DesignatorKind::Path, "sf"},
+        {"sfa.lnk", DesignatorKind::Path, "sfa.lnk"},
+        {"s", DesignatorKind::Path, "s"},
+        {" pidl:14", DesignatorKind::Path, " pidl:14"},
+        {" sf:a.lnk", DesignatorKind::Path, " sf:a.lnk"},
+        {"\tsf:a.lnk", DesignatorKind::Path, "\tsf:a.lnk"},
+        {"p\xCD" "dl:14", DesignatorKind::Path, "p\xCD" "dl:14"},  // only ASCII letters fold
+        {"C:\\Windows", DesignatorKind::Path, "C:\\Windows"},
+        {"", DesignatorKind::Path, ""},
+    };
+    for (const Case& c : cases) {
+        const Designator d = ParseDesignator(c.text);
+        EXPECT_EQ(d.kind, c.kind) << "text: " << c.text;
+        EXPECT_EQ(d.payload, c.payload) << "text: " << c.text;
+    }
+}
+
+TEST(Designator, ShortcutPathBesideTheProgram) {
+    struct Case { const char* base; const char* name; const char* path; };
+    const Case cases[] = {
+        {"C:\\Progs\\larkspin.exe", "Drives.lnk", "C:\\Progs\\sflinks\\Drives.lnk"},
+        {"C:\\Progs\\nimbeck.lst", "My Link.LNK", "C:\\Progs\\sflinks\\My Link.LNK"},
+        {"C:\\Progs\\larkspin.exe", "x", "C:\\Progs\\sflinks\\x"},
+        {"C:\\larkspin.exe", "", "C:\\sflinks\\"},
+        {"\\\\server\\share\\larkspin.exe", "a.lnk", "\\\\server\\share\\sflinks\\a.lnk"},
+        {"C:\\Progs\\", "a.lnk", "C:\\Progs\\sflinks\\a.lnk"},
+        {"larkspin.exe", "a.lnk", "sflinks\\a.lnk"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SfLinkPath(c.base, c.name), c.path) << c.base;
+}
+
+TEST(Designator, ExtractFileDirTable) {
+    struct Case { const char* path; const char* dir; };
+    const Case cases[] = {
+        {"C:\\a\\b.exe", "C:\\a\\"}, {"C:\\b.exe", "C:\\"}, {"C:\\a\\", "C:\\a\\"},
+        {"b.exe", ""}, {"", ""}, {"C:b.exe", ""}, {"\\\\srv\\share\\b", "\\\\srv\\share\\"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
 }
