@@ -1,37 +1,101 @@
 #pragma once
-// The application object: COM apartment, title, main form, message loop, activation
-// events and the error message box. One instance per program: `Application`.
+// The application object: COM apartment, title, hidden application window, forms, the
+// message loop, activation events and the error message box. One instance per
+// program: `Application`.
+//
+// A program's main block runs, in this order:
+//     Application.Initialize();  Application.SetTitle("...");
+//     Application.CreateForm<TMyForm>();   // the first form becomes the main form
+//     Application.Run();                   // until the main form is closed
+//     Application.DestroyComponents();     // forms raise OnDestroy
+//     ... the program's own finalisation ...
+//     Application.Uninitialize();          // CoUninitialize when Initialize succeeded
 #include <windows.h>
 
-#include <functional>
+#include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
-class Form;
+#include "component.h"
+#include "errortext.h"
 
-class TApplication {
+class TForm;
+
+class TApplication : public TComponent {
 public:
-    // CoInitialize (single-threaded apartment); undone by the destructor when it succeeded.
+    TApplication() = default;
+    ~TApplication() override;
+
+    // CoInitialize (single-threaded apartment) and the application window.
     void Initialize();
+    // CoUninitialize when Initialize's CoInitialize succeeded; at most once.
+    void Uninitialize();
     void SetTitle(const std::string& title);
     const std::string& Title() const;
-    // The application's own hidden top-level window (carries the task-bar button).
+    // The application's own hidden top-level window. It owns every form, so the forms
+    // have no task-bar button of their own; it is the one that would carry it.
     HWND Handle() const;
-    // The first form created becomes the main form; closing it ends Run.
-    void SetMainForm(Form* form);
-    Form* MainForm() const;
-    // Shows the main form, then runs the message loop until the main form is closed.
-    void Run();
-    void Terminate();
-    // Error message box (MB_ICONERROR) captioned with the title; "." is appended when
-    // the message's last character comes after "." in character order.
-    void ShowException(const std::exception& error);
-    // Raised when the application as a whole loses activation (WM_ACTIVATEAPP false).
-    std::function<void()> OnDeactivate;
 
-    ~TApplication();
+    // Creates a form of class T, owned by the application, and runs its creation
+    // (designed properties, window, OnCreate). The first form becomes the main form.
+    // An error leaving OnCreate is shown in the error box; the form is kept.
+    template <class T>
+    T* CreateForm() {
+        auto form = std::make_unique<T>();
+        T* raw = form.get();
+        AdoptForm(std::move(form));
+        return raw;
+    }
+    void SetMainForm(TForm* form);
+    TForm* MainForm() const;
+
+    // Shows the main form (OnShow, then it becomes visible and active), then runs the
+    // message loop until the application is terminated. Errors that leave an event
+    // handler are shown in the error box and the loop goes on.
+    void Run();
+    // Ends the message loop (closing the main form does this).
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Destroys the forms, last created first; each raises OnDestroy.
+    void DestroyComponents();
+
+    // Error message box (MB_ICONERROR) captioned with the title; the text follows the
+    // "." rule of ErrorBoxText.
+    void ShowException(const std::exception& error);
+    // Shows the error that is being handled (call inside a catch block).
+    void HandleException();
+
+    // Raised when the application as a whole loses activation (WM_ACTIVATEAPP false).
+    TNotifyEvent OnDeactivate;
+
+    // Called by the windows of the application when WM_ACTIVATEAPP arrives; every
+    // top-level window of the thread gets it, the event is raised once per change.
+    void ActivateApp(bool active);
+
+private:
+    void AdoptForm(std::unique_ptr<TForm> form);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool comInitialized_ = false;
+    bool terminated_ = false;
+    bool active_ = false;
+    bool deactivateRaised_ = false;
+    std::string title_;
+    HWND handle_ = nullptr;
+    TForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 extern TApplication Application;
 
-// The text the error box shows for a message (the "." rule); platform-free in spirit.
-std::string ErrorBoxText(const std::string& message);
+// Runs f, showing any error that leaves it in the error box: the guard at every
+// window procedure, so that no exception crosses into the system.
+template <class F>
+void GuardedCall(F&& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+        Application.HandleException();
+    }
+}

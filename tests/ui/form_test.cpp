@@ -1,0 +1,72 @@
+// The application object and a hidden form under Wine: ownership (no task-bar button of
+// the form's own), designed size and place, the order of the form's events, and the end
+// of the loop when the main form is closed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "form.h"
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+class TTestForm : public TForm {
+public:
+    TTestForm() {
+        Designed.Left = 251;
+        Designed.Top = 295;
+        Designed.ClientWidth = 104;
+        Designed.ClientHeight = 1;
+        Designed.Caption = "TestForm";
+        OnCreate = [this](TComponent* sender) {
+            gEvents.push_back(sender == this ? "create" : "create?");
+            SetLeft(GetSystemMetrics(SM_CXSCREEN) + 10);
+        };
+        OnShow = [](TComponent*) { gEvents.push_back("show"); };
+        OnActivate = [this](TComponent*) {
+            gEvents.push_back("activate");
+            Close();
+        };
+        OnDestroy = [](TComponent*) { gEvents.push_back("destroy"); };
+    }
+};
+
+TEST(Application, HiddenFormLifecycle) {
+    Application.Initialize();
+    Application.SetTitle("Test");
+    ASSERT_NE(Application.Handle(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(Application.Handle()));
+
+    TTestForm* form = Application.CreateForm<TTestForm>();
+    ASSERT_EQ(Application.MainForm(), form);
+    HWND window = form->Handle();
+    ASSERT_NE(window, nullptr);
+    // Owned by the application window and no app-window style: no task-bar button.
+    EXPECT_EQ(GetWindow(window, GW_OWNER), Application.Handle());
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 104);
+    EXPECT_EQ(client.bottom, 1);
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, GetSystemMetrics(SM_CXSCREEN) + 10);
+    EXPECT_EQ(frame.top, 295);
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof(caption));
+    EXPECT_STREQ(caption, "TestForm");
+
+    Application.Run();  // the form closes itself on activation
+    EXPECT_TRUE(Application.Terminated());
+    Application.DestroyComponents();
+    EXPECT_EQ(Application.MainForm(), nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    const std::vector<std::string> expected{"create", "show", "activate", "destroy"};
+    EXPECT_EQ(gEvents, expected);
+    Application.Uninitialize();
+}
+
+}  // namespace

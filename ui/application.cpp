@@ -1,0 +1,142 @@
+#include "application.h"
+
+#include <objbase.h>
+
+#include <stdexcept>
+
+#include "form.h"
+
+TApplication Application;
+
+namespace {
+
+const char kApplicationClass[] = "UiApplicationWindow";
+
+}  // namespace
+
+TApplication::~TApplication() {
+    // A program normally does these steps itself, in order; here they are a safety net.
+    DestroyComponents();
+    if (handle_ != nullptr) DestroyWindow(handle_);
+    Uninitialize();
+}
+
+void TApplication::Initialize() {
+    comInitialized_ = SUCCEEDED(CoInitialize(nullptr));
+    if (handle_ != nullptr) return;
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &TApplication::WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    wc.lpszClassName = kApplicationClass;
+    RegisterClassA(&wc);
+    // A zero-sized popup window at the screen's centre, never shown by this layer: it
+    // owns the forms, and it is the window a task-bar button would belong to.
+    handle_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                              nullptr, instance, nullptr);
+}
+
+void TApplication::Uninitialize() {
+    if (comInitialized_) {
+        comInitialized_ = false;
+        CoUninitialize();
+    }
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    title_ = title;
+    if (handle_ != nullptr) SetWindowTextA(handle_, title_.c_str());
+}
+
+const std::string& TApplication::Title() const { return title_; }
+
+HWND TApplication::Handle() const { return handle_; }
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+    TForm* raw = form.get();
+    forms_.push_back(std::move(form));
+    if (mainForm_ == nullptr) mainForm_ = raw;
+    raw->CreateForm();
+}
+
+void TApplication::SetMainForm(TForm* form) { mainForm_ = form; }
+
+TForm* TApplication::MainForm() const { return mainForm_; }
+
+void TApplication::Run() {
+    if (mainForm_ != nullptr && !terminated_) {
+        GuardedCall([this] { mainForm_->Show(); });
+    }
+    if (terminated_) return;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    terminated_ = true;
+}
+
+void TApplication::Terminate() {
+    if (!terminated_) {
+        terminated_ = true;
+        PostQuitMessage(0);
+    }
+}
+
+void TApplication::DestroyComponents() {
+    while (!forms_.empty()) {
+        std::unique_ptr<TForm> form = std::move(forms_.back());
+        forms_.pop_back();
+        if (form.get() == mainForm_) mainForm_ = nullptr;
+        GuardedCall([&form] { form->DestroyForm(); });
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const std::string text = ErrorBoxText(error.what());
+    MessageBoxA(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(std::runtime_error("Unknown error"));
+    }
+}
+
+void TApplication::ActivateApp(bool active) {
+    if (active) {
+        active_ = true;
+        return;
+    }
+    if (!active_) return;
+    active_ = false;
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ACTIVATEAPP:
+        GuardedCall([wParam] { Application.ActivateApp(wParam != FALSE); });
+        return 0;
+    case WM_CLOSE:
+        // Closing the application window closes the main form, which ends the program.
+        GuardedCall([] {
+            if (Application.MainForm() != nullptr) {
+                Application.MainForm()->Close();
+            } else {
+                Application.Terminate();
+            }
+        });
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A form: a top-level window owned by the application window, with the designed
+// properties a form resource would give it and its notify events. Forms are made by
+// Application.CreateForm, which applies the designed properties, creates the window
+// and raises OnCreate; Application.DestroyComponents raises OnDestroy.
+#include <windows.h>
+
+#include <string>
+
+#include "component.h"
+
+class TForm : public TComponent {
+public:
+    TForm() = default;
+    ~TForm() override;
+
+    // Designed properties; a derived form sets them in its constructor. After creation
+    // use the setters, which move the window.
+    struct Design {
+        int Left = 0;
+        int Top = 0;
+        int ClientWidth = 100;
+        int ClientHeight = 100;
+        std::string Caption;
+        // Single border with a system menu (bsSingle, biSystemMenu).
+        DWORD Style = WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+        DWORD ExStyle = 0;
+    } Designed;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDestroy;
+
+    HWND Handle() const { return handle_; }
+    int Left() const;
+    int Top() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+    // Client area size in pixels.
+    SIZE ClientSize() const;
+    bool Visible() const;
+
+    // OnShow, then the window becomes visible and active. Activation raises
+    // OnActivate once the activation message has been handled.
+    void Show();
+    // Closing the main form ends the application; another form is hidden.
+    void Close();
+
+    // Used by the application: creation and destruction.
+    void CreateForm();
+    void DestroyForm();
+
+private:
+    static void RegisterFormClass(HINSTANCE instance);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND handle_ = nullptr;
+    bool destroyed_ = false;
+    bool activatePending_ = false;  // one OnActivate per activation
+};
