@@ -1,0 +1,223 @@
+#include "listing.h"
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "cpidl.h"
+#include "globals.h"
+#include "listcore.h"
+
+// GetAttributesOf is asked for every bit, as the file-information call asks it when no
+// attribute mask is specified.
+const ULONG AllAttributes = 0xFFFFFFFFu;
+
+namespace {
+
+// The file-information call's flags: system icon index, attributes, display name, icon
+// (small), the path being an identifier list.
+constexpr UINT FileInfoFlags = SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_DISPLAYNAME | SHGFI_ICON |
+                               SHGFI_PIDL | SHGFI_SMALLICON;
+static_assert(FileInfoFlags == 0x4B09, "file-information flags");
+
+// link, share, read-only, hidden: a folder carrying any of them is not opened as a submenu.
+constexpr ULONG NotExpandableMask = 0x000F0000u;
+
+// The name field of SHFILEINFOA holds at most this many characters before its NUL.
+constexpr std::size_t CaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
+
+// Frees a list that the listing still owns on a way out; a failure to free (no task
+// allocator) must not end the listing from inside a destructor.
+struct IdListDeleter {
+    void operator()(ITEMIDLIST* list) const noexcept {
+        try {
+            FreeIdList(list);
+        } catch (...) {
+        }
+    }
+};
+using OwnedIdList = std::unique_ptr<ITEMIDLIST, IdListDeleter>;
+
+template <class T>
+void ReleaseInterface(T*& pointer) {
+    if (pointer != nullptr) pointer->Release();
+    pointer = nullptr;
+}
+
+// The name a STRRET carries, as ANSI text; a string the shell allocated is freed
+// through the task allocator.
+std::string StrRetToAnsi(STRRET& name, LPCITEMIDLIST item) {
+    std::string text;
+    switch (name.uType) {
+    case STRRET_WSTR:
+        if (name.pOleStr != nullptr) {
+            const int bytes = WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, nullptr, 0, nullptr, nullptr);
+            if (bytes > 1) {
+                text.resize(static_cast<std::size_t>(bytes));
+                WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, &text[0], bytes, nullptr, nullptr);
+                text.resize(static_cast<std::size_t>(bytes) - 1);
+            }
+            CoTaskMemFree(name.pOleStr);
+            name.pOleStr = nullptr;
+        }
+        break;
+    case STRRET_OFFSET:
+        text = reinterpret_cast<const char*>(item) + name.uOffset;
+        break;
+    case STRRET_CSTR:
+        text.assign(name.cStr, strnlen(name.cStr, sizeof(name.cStr)));
+        break;
+    default:
+        break;
+    }
+    if (text.size() > CaptionLimit) text.resize(CaptionLimit);
+    return text;
+}
+
+}  // namespace
+
+void AddObjectItem(const std::string& caption, LPITEMIDLIST relative, LPITEMIDLIST absolute, int iconIndex,
+                   bool folder, bool expandable, TObjectList& objects, TOMenuList& relatives) {
+    // Room first, so that the two arrays grow together or not at all.
+    objects.reserve(objects.size() + 1);
+    relatives.reserve(relatives.size() + 1);
+    TObjectItem item;
+    item.Caption = caption;
+    item.IdList = absolute;
+    item.Folder = folder;
+    item.Expandable = expandable;
+    item.IconIndex = iconIndex;
+    objects.push_back(std::move(item));
+    TMenuRecord record;
+    record.IdList = relative;
+    relatives.push_back(record);
+}
+
+bool IsFileShown(LPCITEMIDLIST list, bool showSystemFiles) {
+    if (showSystemFiles) return true;
+    char path[2049] = {};
+    if (!SHGetPathFromIDListA(list, path)) return true;  // no file-system path
+    return !HasSystemFileExtension(path);
+}
+
+bool IsFileShown(LPCITEMIDLIST list) {
+    return IsFileShown(list, ShowSystemFiles);
+}
+
+void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& objects, int lo, int hi) {
+    const int count = static_cast<int>(relatives.size());
+    if (lo < 0 || hi >= count || objects.size() != relatives.size()) return;
+    HoareSort(
+        lo, hi, [&](int k) { return relatives[static_cast<std::size_t>(k)].IdList; },
+        [&](int k, LPITEMIDLIST pivot) {
+            const HRESULT status = folder->CompareIDs(0, relatives[static_cast<std::size_t>(k)].IdList, pivot);
+            // The sign sits in the low 16 bits, read as a signed 16-bit number; the rest
+            // of the status (a failure included) is not looked at.
+            return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
+        },
+        [&](int a, int b) {
+            std::swap(relatives[static_cast<std::size_t>(a)], relatives[static_cast<std::size_t>(b)]);
+            std::swap(objects[static_cast<std::size_t>(a)], objects[static_cast<std::size_t>(b)]);
+        });
+}
+
+bool GetFileInfoFacts(LPCITEMIDLIST absolute, TItemFacts& facts) {
+    SHFILEINFOA info{};
+    const DWORD_PTR result =
+        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), FileInfoFlags);
+    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+    if (result == 0) return false;
+    facts.Caption.assign(info.szDisplayName, strnlen(info.szDisplayName, sizeof(info.szDisplayName)));
+    facts.Attributes = info.dwAttributes;
+    facts.IconIndex = info.iIcon;
+    return true;
+}
+
+bool GetFolderFacts(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& facts) {
+    STRRET name{};
+    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
+    facts.Caption = StrRetToAnsi(name, relative);
+    SFGAOF attributes = AllAttributes;
+    if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
+    facts.Attributes = attributes;
+    const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
+    if (icon < 0) return false;
+    facts.IconIndex = icon;
+    return true;
+}
+
+// The facts of one item the fast way where it agrees with the file-information call.
+// It does not for shortcuts: Wine's file-information call gives a shortcut the system
+// image index 0 while the folder maps it to 3 (shown by the listing tests on shortcuts
+// to files, folders, My Computer and the Control Panel). Captions and attributes agree,
+// so a shortcut is recognised by the folder's SFGAO_LINK and only then is the
+// file-information call made.
+bool GetItemFacts(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST absolute, TItemFacts& facts) {
+    if (!GetFolderFacts(folder, relative, facts)) return false;
+    if ((facts.Attributes & SFGAO_LINK) == 0) return true;
+    return GetFileInfoFacts(absolute, facts);
+}
+
+void ReadFolderInto(TObjectList& list, LPCITEMIDLIST folder, IShellFolder* desktop, HWND owner,
+                    bool showHiddenItems, bool showSystemFiles, TFactSource source) {
+    list.clear();
+    // Element k holds the relative list of entry k; owned here and freed at the end.
+    TOMenuList relatives;
+    IShellFolder* listed = nullptr;
+    IEnumIDList* items = nullptr;
+    try {
+        // The desktop is read for a null list and for the empty list that names it.
+        if (desktop == nullptr) return;
+        if (folder == nullptr || GetIdListSize(folder) <= 2) {
+            listed = desktop;
+            listed->AddRef();
+        } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_IShellFolder,
+                                                reinterpret_cast<void**>(&listed)))) {
+            listed = nullptr;
+        }
+        if (listed != nullptr) {
+            SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+            if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
+            if (listed->EnumObjects(owner, flags, &items) != S_OK) ReleaseInterface(items);
+        }
+        if (items != nullptr) {
+            const bool folderFacts = source == TFactSource::ListedFolder;
+            LPITEMIDLIST delivered = nullptr;
+            while (items->Next(1, &delivered, nullptr) == S_OK) {
+                OwnedIdList relative(delivered);
+                delivered = nullptr;
+                if (!relative) continue;
+                // An item is left out when its absolute list or its facts can't be had:
+                // it never shows another item's data.
+                OwnedIdList absolute(JoinIdLists(folder, relative.get()));
+                if (!absolute) continue;
+                TItemFacts facts;
+                const bool known = folderFacts ? GetItemFacts(listed, relative.get(), absolute.get(), facts)
+                                               : GetFileInfoFacts(absolute.get(), facts);
+                if (!known) continue;
+                const bool isFolder = IsFolderItem(listed, relative.get());
+                // System-type files are filtered; folders and items outside the file
+                // system never are.
+                if ((facts.Attributes & SFGAO_FILESYSTEM) != 0 && !isFolder &&
+                    !IsFileShown(absolute.get(), showSystemFiles)) {
+                    continue;
+                }
+                const bool expandable = (facts.Attributes & NotExpandableMask) == 0;
+                AddObjectItem(facts.Caption, relative.get(), absolute.get(), facts.IconIndex, isFolder, expandable,
+                              list, relatives);
+                relative.release();
+                absolute.release();
+            }
+        }
+        if (!list.empty()) SortObjectList(listed, relatives, list, 0, static_cast<int>(list.size()) - 1);
+    } catch (...) {
+        // The listing ends quietly with the entries gathered so far.
+    }
+    IdListDeleter release;
+    for (TMenuRecord& record : relatives) {
+        release(record.IdList);
+        record.IdList = nullptr;
+    }
+    ReleaseInterface(items);
+    ReleaseInterface(listed);
+}
