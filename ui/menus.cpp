@@ -1,0 +1,340 @@
+#include "menus.h"
+
+#include <algorithm>
+
+#include "application.h"
+#include "menutext.h"
+
+namespace {
+
+const char kMenuWindowClass[] = "UiPopupMenuWindow";
+const int kTextGap = 4;     // between the image column and the caption
+const int kRightSpace = 8;  // after the caption (the submenu arrow goes there)
+
+}  // namespace
+
+// -- TMenuItem -------------------------------------------------------------------------
+
+TMenuItem::~TMenuItem() = default;
+
+TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
+    item->parent_ = this;
+    children_.push_back(std::move(item));
+    return children_.back().get();
+}
+
+void TMenuItem::Delete(int index) {
+    if (index < 0 || index >= Count()) return;
+    children_.erase(children_.begin() + index);
+}
+
+void TMenuItem::Clear() { children_.clear(); }
+
+TPopupMenu* TMenuItem::GetParentMenu() const {
+    const TMenuItem* item = this;
+    while (item->parent_ != nullptr) item = item->parent_;
+    return item->menu_;
+}
+
+void TMenuItem::Click() {
+    if (OnClick) OnClick(this);
+}
+
+// -- TPopupMenu ------------------------------------------------------------------------
+
+TPopupMenu::TPopupMenu() {
+    Items.menu_ = this;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(instance, kMenuWindowClass, &wc)) {
+        wc.lpfnWndProc = &TPopupMenu::WindowProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = kMenuWindowClass;
+        RegisterClassA(&wc);
+    }
+    window_ = CreateWindowExA(0, kMenuWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
+}
+
+TPopupMenu::~TPopupMenu() {
+    DestroyHandle();
+    if (window_ != nullptr) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+    if (font_ != nullptr) DeleteObject(font_);
+}
+
+TImageList* TPopupMenu::CreateImageList() {
+    imageLists_.push_back(std::make_unique<TImageList>());
+    return imageLists_.back().get();
+}
+
+void TPopupMenu::Popup(int x, int y) {
+    if (OnPopup) OnPopup(this);
+    CreateHandle();
+    if (Items.Count() == 0) return;
+    TrackPopupMenu(root_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_, nullptr);
+}
+
+HMENU TPopupMenu::CreateHandle() {
+    DestroyHandle();
+    root_ = CreatePopupMenu();
+    if (root_ == nullptr) return nullptr;
+    menus_[root_] = &Items;
+    Fill(root_, Items);
+    return root_;
+}
+
+void TPopupMenu::DestroyHandle() {
+    if (root_ != nullptr) DestroyMenu(root_);  // destroys the submenus with it
+    root_ = nullptr;
+    menus_.clear();
+    commands_.clear();
+}
+
+void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
+    // Choices are reported by position, so no 16-bit command identifier limits the
+    // number of items; identifiers are still given for systems that report them.
+    MENUINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIM_STYLE;
+    info.dwStyle = MNS_NOTIFYBYPOS;
+    SetMenuInfo(menu, &info);
+
+    for (int i = 0; i < owner.Count(); ++i) {
+        TMenuItem* item = owner.Items(i);
+        MENUITEMINFOA mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_SUBMENU;
+        mii.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+        if (IsMenuLine(item->Caption)) {
+            mii.fType = MFT_SEPARATOR;
+        } else {
+            mii.fType = MFT_OWNERDRAW;
+            mii.fState = item->Enabled ? MFS_ENABLED : MFS_GRAYED;
+            mii.wID = nextCommand_;
+            commands_[nextCommand_] = {menu, i};
+            nextCommand_ = nextCommand_ >= 0xFFFF ? 1 : nextCommand_ + 1;
+            if (item->Count() > 0) {
+                HMENU sub = CreatePopupMenu();
+                if (sub != nullptr) {
+                    menus_[sub] = item;
+                    Fill(sub, *item);
+                    mii.hSubMenu = sub;
+                }
+            }
+        }
+        InsertMenuItemA(menu, static_cast<UINT>(i), TRUE, &mii);
+    }
+}
+
+void TPopupMenu::Forget(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        HMENU sub = GetSubMenu(menu, i);
+        if (sub != nullptr) {
+            Forget(sub);
+            menus_.erase(sub);
+        }
+    }
+}
+
+void TPopupMenu::Empty(HMENU menu) {
+    Forget(menu);
+    while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+}
+
+TMenuItem* TPopupMenu::ItemAt(HMENU menu, int position) const {
+    const auto found = menus_.find(menu);
+    if (found == menus_.end() || position < 0 || position >= found->second->Count()) return nullptr;
+    TMenuItem* item = found->second->Items(position);
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_DATA;
+    if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &mii)) return nullptr;
+    return reinterpret_cast<TMenuItem*>(mii.dwItemData) == item ? item : nullptr;
+}
+
+HFONT TPopupMenu::MenuFont() const {
+    if (font_ == nullptr) {
+        NONCLIENTMETRICSA metrics{};
+        metrics.cbSize = sizeof(metrics);
+        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+            font_ = CreateFontIndirectA(&metrics.lfMenuFont);
+        }
+    }
+    return font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+int TPopupMenu::ImageColumnWidth() const {
+    int width = MinTextOffset;
+    if (Images != nullptr) width = std::max(width, Images->Width() + 2);
+    if (ShowCheckMarks) width += GetSystemMetrics(SM_CXMENUCHECK);
+    return width;
+}
+
+SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
+    SIZE text{0, 0};
+    HDC dc = GetDC(window_);
+    if (dc != nullptr) {
+        HGDIOBJ old = SelectObject(dc, MenuFont());
+        RECT r{0, 0, 0, 0};
+        const std::string caption = item.Caption.empty() ? std::string(" ") : item.Caption;
+        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        text.cx = r.right - r.left;
+        text.cy = r.bottom - r.top;
+        SelectObject(dc, old);
+        ReleaseDC(window_, dc);
+    }
+    SIZE size{};
+    size.cx = ImageColumnWidth() + kTextGap + text.cx + kRightSpace;
+    if (IsTopLevel(item)) size.cx += LeftMargin + 1;
+    size.cy = std::max<LONG>(GetSystemMetrics(SM_CYMENU) - 2, text.cy);
+    if (Images != nullptr && item.ImageIndex >= 0) size.cy = std::max<LONG>(size.cy, Images->Height() + 4);
+    return size;
+}
+
+void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
+    auto* item = reinterpret_cast<TMenuItem*>(draw.itemData);
+    if (item == nullptr) return;
+    HDC dc = draw.hDC;
+    const bool top = IsTopLevel(*item);
+
+    if (top && LeftMargin > 0 && (draw.itemAction & ODA_DRAWENTIRE) != 0 && OnDrawMargin) {
+        RECT clip{};
+        GetClipBox(dc, &clip);
+        const RECT margin{0, clip.top, LeftMargin, clip.bottom};
+        const int saved = SaveDC(dc);
+        canvas_ = dc;
+        try {
+            OnDrawMargin(this, margin);
+        } catch (...) {
+            canvas_ = nullptr;
+            RestoreDC(dc, saved);
+            throw;
+        }
+        canvas_ = nullptr;
+        RestoreDC(dc, saved);
+    }
+
+    RECT rect = draw.rcItem;
+    if (top) rect.left += LeftMargin + 1;
+    const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0 || !item->Enabled;
+    FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+
+    const int column = ImageColumnWidth();
+    if (Images != nullptr && item->ImageIndex >= 0) {
+        const int x = rect.right > rect.left ? rect.left + (column - Images->Width()) / 2 : rect.left;
+        const int y = rect.top + (rect.bottom - rect.top - Images->Height()) / 2;
+        Images->Draw(dc, x, y, item->ImageIndex, !disabled);
+    }
+
+    RECT textRect = rect;
+    textRect.left += column + kTextGap;
+    const int savedText = SaveDC(dc);
+    SelectObject(dc, MenuFont());
+    SetBkMode(dc, TRANSPARENT);
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+    if ((draw.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
+    const int length = static_cast<int>(item->Caption.size());
+    if (disabled && !selected) {
+        // Etched look: a highlight copy one pixel down and right, then the grey text.
+        RECT shifted = textRect;
+        OffsetRect(&shifted, 1, 1);
+        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        DrawTextA(dc, item->Caption.c_str(), length, &shifted, format);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    } else if (disabled) {
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    } else {
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    }
+    DrawTextA(dc, item->Caption.c_str(), length, &textRect, format);
+    RestoreDC(dc, savedText);
+}
+
+LRESULT CALLBACK TPopupMenu::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* menu = reinterpret_cast<TPopupMenu*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (menu == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = 0;
+    bool handled = false;
+    GuardedCall([&] {
+        result = menu->HandleMessage(message, wParam, lParam);
+        handled = true;
+    });
+    return handled ? result : 0;
+}
+
+LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MEASUREITEM: {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (measure->CtlType != ODT_MENU || measure->itemData == 0) break;
+        const SIZE size = MeasureItem(*reinterpret_cast<TMenuItem*>(measure->itemData));
+        measure->itemWidth = static_cast<UINT>(size.cx);
+        measure->itemHeight = static_cast<UINT>(size.cy);
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (draw->CtlType != ODT_MENU) break;
+        DrawItem(*draw);
+        return TRUE;
+    }
+    case WM_INITMENUPOPUP: {
+        auto* menu = reinterpret_cast<HMENU>(wParam);
+        const auto found = menus_.find(menu);
+        if (found == menus_.end() || found->second == &Items) return 0;
+        // The owning item's click event may add or remove children: the submenu then
+        // shows them as they stand.
+        TMenuItem* owner = found->second;
+        owner->Click();
+        Empty(menu);
+        Fill(menu, *owner);
+        return 0;
+    }
+    case WM_MENUCHAR: {
+        auto* menu = reinterpret_cast<HMENU>(lParam);
+        const auto found = menus_.find(menu);
+        if (found == menus_.end()) break;
+        const char key = MenuAccessKey(std::string(1, static_cast<char>(LOWORD(wParam))));
+        const char typed = key != '\0' ? key : static_cast<char>(LOWORD(wParam));
+        const TMenuItem* owner = found->second;
+        int first = -1;
+        int matches = 0;
+        for (int i = 0; i < owner->Count(); ++i) {
+            const TMenuItem* item = owner->Items(i);
+            if (!item->Enabled || IsMenuLine(item->Caption)) continue;
+            char access = MenuAccessKey(item->Caption);
+            const char lowered = (typed >= 'A' && typed <= 'Z') ? static_cast<char>(typed - 'A' + 'a') : typed;
+            if (access != '\0' && access == lowered) {
+                if (first < 0) first = i;
+                ++matches;
+            }
+        }
+        if (first < 0) return MAKELRESULT(0, MNC_IGNORE);
+        return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
+    }
+    case WM_MENUCOMMAND: {
+        TMenuItem* item = ItemAt(reinterpret_cast<HMENU>(lParam), static_cast<int>(wParam));
+        if (item != nullptr) item->Click();
+        return 0;
+    }
+    case WM_COMMAND: {
+        if (HIWORD(wParam) != 0 || lParam != 0) break;
+        const auto found = commands_.find(LOWORD(wParam));
+        if (found == commands_.end()) return 0;
+        TMenuItem* item = ItemAt(found->second.first, found->second.second);
+        if (item != nullptr) item->Click();
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcA(window_, message, wParam, lParam);
+}

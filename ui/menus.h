@@ -1,0 +1,119 @@
+#pragma once
+// An owner-drawn popup menu with its item tree.
+//
+// Items form a tree of TMenuItem, each owning its children. The HMENU handles are made
+// from the tree when the menu pops up; just before a submenu is shown its item's
+// OnClick is raised and that submenu is made anew from the item's children as they
+// then stand, so a handler can fill a submenu lazily. Choosing an item without
+// children raises its OnClick through the menu's own message window.
+//
+// Drawing: each item shows the image of Images at its ImageIndex, centred in an image
+// column at least MinTextOffset wide and at least the image's width + 2, followed by
+// the caption in the system menu font. LeftMargin widens the top level only: its items
+// are measured LeftMargin + 1 wider and drawn that much to the right, and while a
+// top-level item is drawn in full OnDrawMargin is raised for the strip x 0..LeftMargin
+// over the clip box's height, with Canvas() drawing into the menu.
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "component.h"
+#include "imagelist.h"
+
+class TPopupMenu;
+
+class TMenuItem : public TComponent {
+public:
+    TMenuItem() = default;
+    ~TMenuItem() override;
+
+    std::string Caption;  // "&" access keys, "&&" a literal "&", "-" a separator line
+    std::string Hint;     // free text for the program; shown nowhere
+    int Tag = 0;          // free integer for the program
+    int ImageIndex = -1;  // index in the menu's Images; -1 for none
+    bool Enabled = true;
+    TNotifyEvent OnClick;  // sender: this item
+
+    TMenuItem* Parent() const { return parent_; }
+    int Count() const { return static_cast<int>(children_.size()); }
+    TMenuItem* Items(int index) const { return children_.at(static_cast<std::size_t>(index)).get(); }
+    // Appends item as the last child; the item is owned by this item from now on.
+    TMenuItem* Add(std::unique_ptr<TMenuItem> item);
+    // Removes the child at index and destroys it (with its own children).
+    void Delete(int index);
+    void Clear();
+    // The menu that holds this item's tree, or null.
+    TPopupMenu* GetParentMenu() const;
+    // Raises OnClick with this item as sender.
+    void Click();
+
+private:
+    friend class TPopupMenu;
+    TMenuItem* parent_ = nullptr;
+    TPopupMenu* menu_ = nullptr;  // set on the root item only
+    std::vector<std::unique_ptr<TMenuItem>> children_;
+};
+
+class TPopupMenu : public TComponent {
+public:
+    TPopupMenu();
+    ~TPopupMenu() override;
+
+    // The root item: its children are the top level.
+    TMenuItem Items;
+    int MinTextOffset = 0;
+    bool ShowCheckMarks = true;
+    int LeftMargin = 0;
+    // The image list the items draw from; not owned unless made by CreateImageList.
+    TImageList* Images = nullptr;
+    TNotifyEvent OnPopup;
+    std::function<void(TComponent* sender, const RECT& rect)> OnDrawMargin;
+
+    // A new image list owned by the menu (it lives as long as the menu).
+    TImageList* CreateImageList();
+    int OwnedImageLists() const { return static_cast<int>(imageLists_.size()); }
+
+    // Raises OnPopup, then shows the menu with its top-left corner at (x, y) in screen
+    // coordinates, left-aligned and tracking either mouse button. Returns when the menu
+    // has closed; a chosen item's OnClick follows through the message window. With no
+    // items nothing is shown. Errors raised by OnPopup go to the caller.
+    void Popup(int x, int y);
+
+    // The menu's own message window: owner of the tracked menu, receiver of its messages.
+    HWND WindowHandle() const { return window_; }
+    // The device context being drawn while OnDrawMargin runs; null otherwise.
+    HDC Canvas() const { return canvas_; }
+    // The top-level menu handle made by the last Popup or CreateHandle.
+    HMENU Handle() const { return root_; }
+    // Makes the menu handles from the item tree (Popup does this itself).
+    HMENU CreateHandle();
+
+    // Layout figures, for the drawing code and for tests.
+    int ImageColumnWidth() const;
+    SIZE MeasureItem(const TMenuItem& item) const;
+    bool IsTopLevel(const TMenuItem& item) const { return item.Parent() == &Items; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void DestroyHandle();
+    void Fill(HMENU menu, TMenuItem& owner);
+    void Empty(HMENU menu);
+    void Forget(HMENU menu);
+    void DrawItem(const DRAWITEMSTRUCT& draw);
+    TMenuItem* ItemAt(HMENU menu, int position) const;
+    HFONT MenuFont() const;
+
+    HWND window_ = nullptr;
+    HMENU root_ = nullptr;
+    HDC canvas_ = nullptr;
+    mutable HFONT font_ = nullptr;
+    std::map<HMENU, TMenuItem*> menus_;  // every live menu handle and the item it shows
+    std::map<UINT, std::pair<HMENU, int>> commands_;  // command id: menu and position
+    UINT nextCommand_ = 1;
+    std::vector<std::unique_ptr<TImageList>> imageLists_;
+};

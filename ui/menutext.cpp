@@ -1,0 +1,21 @@
+#include "menutext.h"
+
+namespace {
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+char MenuAccessKey(const std::string& caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;  // a literal "&"
+            continue;
+        }
+        return AsciiLower(caption[i + 1]);
+    }
+    return '\0';
+}
+
+bool IsMenuLine(const std::string& caption) { return caption == "-"; }
