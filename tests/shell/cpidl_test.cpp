@@ -1,11 +1,503 @@
+// Item identifier lists and their text form on the real task allocator and shell.
 #include <gtest/gtest.h>
 
-#include "cpidl.h"
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
 
-TEST(IdListText, RoundTripThroughAllocator) {
-    LPITEMIDLIST list = TextToIdList("1400/31C3");
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(GetIdListSize(list), 10);
-    EXPECT_EQ(IdListToText(list), "1400/31C3");
+#include "comerror.h"
+#include "cpidl.h"
+#include "shelltest.h"
+
+namespace {
+
+constexpr char kMyComputer[] = "1F50E04FD020EA3A6910A2D808002B30309D";
+
+using Bytes = std::vector<BYTE>;
+
+struct ListFree {
+    void operator()(ITEMIDLIST* list) const { FreeIdList(list); }
+};
+using List = std::unique_ptr<ITEMIDLIST, ListFree>;
+
+// A list in a task-allocator block with exactly these bytes.
+List FromBytes(const Bytes& bytes) {
+    LPITEMIDLIST list = AllocIdList(static_cast<int>(bytes.size()));
+    if (list != nullptr) std::memcpy(list, bytes.data(), bytes.size());
+    return List(list);
+}
+
+Bytes MakeList(const std::vector<Bytes>& items) {
+    Bytes list;
+    for (const Bytes& data : items) {
+        const std::size_t count = data.size() + 2;
+        list.push_back(static_cast<BYTE>(count & 0xFF));
+        list.push_back(static_cast<BYTE>(count >> 8));
+        list.insert(list.end(), data.begin(), data.end());
+    }
+    list.push_back(0);
+    list.push_back(0);
+    return list;
+}
+
+Bytes RandomList(std::mt19937& random, unsigned maxItems) {
+    std::vector<Bytes> items(random() % (maxItems + 1));
+    for (Bytes& data : items) {
+        data.resize(random() % 4 == 0 ? 0 : random() % 40);
+        for (BYTE& b : data) b = static_cast<BYTE>(random());
+    }
+    return MakeList(items);
+}
+
+// --- A stand-in for SHGetMalloc that counts the calls and the references it hands out,
+// or fails with a chosen code.
+
+class TrackedMalloc : public IMalloc {
+public:
+    IMalloc* real = nullptr;
+    LONG refs = 0;
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IMalloc) {
+            *out = static_cast<IMalloc*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
+    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs); }
+    STDMETHODIMP_(void*) Alloc(SIZE_T size) override { return real->Alloc(size); }
+    STDMETHODIMP_(void*) Realloc(void* block, SIZE_T size) override { return real->Realloc(block, size); }
+    STDMETHODIMP_(void) Free(void* block) override { real->Free(block); }
+    STDMETHODIMP_(SIZE_T) GetSize(void* block) override { return real->GetSize(block); }
+    STDMETHODIMP_(int) DidAlloc(void* block) override { return real->DidAlloc(block); }
+    STDMETHODIMP_(void) HeapMinimize() override { real->HeapMinimize(); }
+};
+
+TrackedMalloc g_tracked;
+int g_getMallocCalls = 0;
+HRESULT g_getMallocResult = S_OK;
+
+HRESULT WINAPI CountingGetMalloc(IMalloc** out) {
+    ++g_getMallocCalls;
+    if (FAILED(g_getMallocResult)) {
+        *out = nullptr;
+        return g_getMallocResult;
+    }
+    if (g_tracked.real == nullptr) CoGetMalloc(1, &g_tracked.real);
+    g_tracked.AddRef();
+    *out = &g_tracked;
+    return S_OK;
+}
+
+class GetMallocHook {
+public:
+    explicit GetMallocHook(HRESULT result = S_OK)
+        : hook_("shell32.dll", "SHGetMalloc", reinterpret_cast<void*>(&CountingGetMalloc)) {
+        g_getMallocCalls = 0;
+        g_getMallocResult = result;
+        g_tracked.refs = 0;
+    }
+
+private:
+    ImportHook hook_;
+};
+
+// --- A stand-in for SHGetDesktopFolder.
+
+int g_desktopCalls = 0;
+IShellFolder* g_desktop = nullptr;  // null: fail with E_FAIL
+
+HRESULT WINAPI CountingGetDesktopFolder(IShellFolder** out) {
+    ++g_desktopCalls;
+    *out = g_desktop;
+    if (g_desktop == nullptr) return E_FAIL;
+    g_desktop->AddRef();
+    return S_OK;
+}
+
+class DesktopHook {
+public:
+    explicit DesktopHook(IShellFolder* desktop)
+        : hook_("shell32.dll", "SHGetDesktopFolder", reinterpret_cast<void*>(&CountingGetDesktopFolder)) {
+        g_desktopCalls = 0;
+        g_desktop = desktop;
+    }
+
+private:
+    ImportHook hook_;
+};
+
+}  // namespace
+
+TEST(IdList, GetIdListSizeTable) {
+    EXPECT_EQ(GetIdListSize(nullptr), 0);
+    struct Case { const char* name; Bytes bytes; int size; };
+    const Case cases[] = {
+        {"empty list", MakeList({}), 2},
+        {"12 and 4 data bytes", MakeList({Bytes(12, 0x11), Bytes(4, 0x22)}), 22},
+        {"item without data, then one with", {0x02, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00}, 7},
+        {"only items without data", MakeList({{}, {}, {}}), 8},
+        {"largest item", MakeList({Bytes(65533, 0xEE)}), 65537},
+    };
+    for (const Case& c : cases) {
+        List list = FromBytes(c.bytes);
+        EXPECT_EQ(GetIdListSize(list.get()), c.size) << c.name;
+    }
+}
+
+TEST(IdList, NextItemIdSteps) {
+    List list = FromBytes({0x02, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00});
+    const BYTE* base = reinterpret_cast<const BYTE*>(list.get());
+    LPITEMIDLIST second = NextItemId(list.get());
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(second), base + 2);
+    LPITEMIDLIST terminator = NextItemId(second);
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(terminator), base + 5);
+    EXPECT_EQ(NextItemId(terminator), terminator);
+}
+
+TEST(IdList, AllocIdListGivesZeroedTaskAllocatorBlocks) {
+    // Control: with the spy filling new blocks, the allocator's own blocks are not zero.
+    Spy().FillNewBlocks(0xA5);
+    auto* probe = static_cast<BYTE*>(CoTaskMemAlloc(16));
+    EXPECT_EQ(probe[7], 0xA5);
+    CoTaskMemFree(probe);
+
+    for (int size : {1, 2, 22, 4096, 65537}) {
+        LPITEMIDLIST list = AllocIdList(size);
+        ASSERT_NE(list, nullptr) << size;
+        EXPECT_TRUE(Spy().IsLive(list)) << size;
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(list);
+        int nonZero = 0;
+        for (int i = 0; i < size; ++i) nonZero += bytes[i] != 0;
+        EXPECT_EQ(nonZero, 0) << size;
+        FreeIdList(list);
+        EXPECT_FALSE(Spy().IsLive(list)) << size;
+    }
+    Spy().FillNewBlocks(-1);
+}
+
+TEST(IdList, EachCallTakesAndReleasesTheAllocator) {
+    GetMallocHook hook;
+    LPITEMIDLIST list = AllocIdList(8);
+    EXPECT_EQ(g_getMallocCalls, 1);
+    EXPECT_EQ(g_tracked.refs, 0);
+    Spy().Reset();
     FreeIdList(list);
+    EXPECT_EQ(g_getMallocCalls, 2);
+    EXPECT_EQ(g_tracked.refs, 0);
+    EXPECT_EQ(Spy().Freed(), std::vector<void*>{list});
+}
+
+TEST(IdList, FreeIdListOfNullAsksForNothing) {
+    GetMallocHook hook;
+    Spy().Reset();
+    FreeIdList(nullptr);
+    EXPECT_EQ(g_getMallocCalls, 0);
+    EXPECT_EQ(Spy().Calls(), 0);
+}
+
+TEST(IdList, NoAllocatorMeansNoListAndFreeRaises) {
+    LPITEMIDLIST kept = AllocIdList(2);
+    ASSERT_NE(kept, nullptr);
+    {
+        GetMallocHook hook(E_OUTOFMEMORY);
+        Spy().Reset();
+        EXPECT_EQ(AllocIdList(16), nullptr);
+        EXPECT_EQ(TextToIdList("1400/31C3"), nullptr);
+        EXPECT_EQ(JoinIdLists(nullptr, kept), nullptr);
+        try {
+            FreeIdList(kept);
+            ADD_FAILURE() << "FreeIdList did not raise";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.Code(), E_OUTOFMEMORY);
+            EXPECT_EQ(std::string(error.what()), SystemErrorText(E_OUTOFMEMORY));
+        }
+        EXPECT_EQ(g_getMallocCalls, 4);
+        EXPECT_TRUE(Spy().Allocated().empty());
+        EXPECT_TRUE(Spy().Freed().empty());
+        EXPECT_TRUE(Spy().IsLive(kept));
+    }
+    FreeIdList(kept);
+}
+
+// The message is the system's text for the code, without its line break; a code that
+// has none still gets a message that names it.
+TEST(ComError, SystemTextOfResultCodes) {
+    for (HRESULT code : {E_OUTOFMEMORY, E_NOINTERFACE, REGDB_E_CLASSNOTREG, CO_E_NOTINITIALIZED,
+                         HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), static_cast<HRESULT>(0xA0041234)}) {
+        char* buffer = nullptr;
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+        std::string expected;
+        if (buffer != nullptr) {
+            expected = buffer;
+            LocalFree(buffer);
+            expected.erase(expected.find_last_not_of("\r\n ") + 1);
+        }
+        if (expected.empty()) {
+            char name[32];
+            wsprintfA(name, "Error 0x%08lX", static_cast<unsigned long>(code));
+            expected = name;
+        }
+        const std::string text = SystemErrorText(code);
+        EXPECT_EQ(text, expected);
+        try {
+            RaiseComError(code);
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.Code(), code);
+            EXPECT_EQ(error.what(), text);
+        }
+        std::printf("  0x%08lX: %s\n", static_cast<unsigned long>(code), text.c_str());
+    }
+}
+
+TEST(IdList, JoinIdListsTable) {
+    const Bytes a{0x03, 0x00, 0xAA}, b{0x04, 0x00, 0xBB, 0xBB}, c{0x03, 0x00, 0xCC}, d{0x02, 0x00};
+    auto cat = [](std::initializer_list<Bytes> parts) {
+        Bytes out;
+        for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+        out.push_back(0);
+        out.push_back(0);
+        return out;
+    };
+    struct Case { const char* name; bool nullParent; Bytes parent; Bytes child; Bytes joined; };
+    const Case cases[] = {
+        {"null parent", true, {}, cat({a, b}), cat({a, b})},
+        {"empty parent", false, cat({}), cat({a, b}), cat({a, b})},
+        {"A B + C", false, cat({a, b}), cat({c}), cat({a, b, c})},
+        {"A + C D", false, cat({a}), cat({c, d}), cat({a, c, d})},
+        {"A B + empty", false, cat({a, b}), cat({}), cat({a, b})},
+        {"empty + empty", false, cat({}), cat({}), cat({})},
+        {"dataless parent + C", false, cat({d}), cat({c}), cat({d, c})},
+    };
+    for (const Case& k : cases) {
+        List parent = k.nullParent ? List() : FromBytes(k.parent);
+        List child = FromBytes(k.child);
+        List joined(JoinIdLists(parent.get(), child.get()));
+        ASSERT_NE(joined, nullptr) << k.name;
+        EXPECT_NE(joined.get(), child.get()) << k.name;
+        EXPECT_TRUE(Spy().IsLive(joined.get())) << k.name;
+        EXPECT_EQ(ListBytes(joined.get()), k.joined) << k.name;
+        // The arguments are left as they were.
+        EXPECT_EQ(ListBytes(parent.get()), k.nullParent ? Bytes() : k.parent) << k.name;
+        EXPECT_EQ(ListBytes(child.get()), k.child) << k.name;
+    }
+}
+
+// The shell's own list helpers are the oracle for sizes, stepping, cloning and joining;
+// lists made by either side go back to the one task allocator.
+TEST(IdList, AgreesWithTheShellOnRandomLists) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round));
+        const Bytes parentBytes = RandomList(random, 5), childBytes = RandomList(random, 5);
+        LPITEMIDLIST parent = FromBytes(parentBytes).release();
+        LPITEMIDLIST child = FromBytes(childBytes).release();
+
+        ASSERT_EQ(GetIdListSize(parent), static_cast<int>(ILGetSize(parent)));
+        ASSERT_EQ(GetIdListSize(child), static_cast<int>(ILGetSize(child)));
+        for (LPCITEMIDLIST item = parent; item->mkid.cb != 0; item = NextItemId(item)) {
+            ASSERT_EQ(NextItemId(item), ILGetNext(item));
+        }
+
+        LPITEMIDLIST ours = JoinIdLists(parent, child);
+        LPITEMIDLIST theirs = ILCombine(parent, child);
+        ASSERT_EQ(ListBytes(ours), ListBytes(theirs));
+        LPITEMIDLIST copy = JoinIdLists(nullptr, child);
+        LPITEMIDLIST clone = ILClone(child);
+        ASSERT_EQ(ListBytes(copy), ListBytes(clone));
+
+        // Shell-made lists freed by us, ours by the shell.
+        Spy().Reset();
+        FreeIdList(theirs);
+        FreeIdList(clone);
+        ILFree(ours);
+        ILFree(copy);
+        FreeIdList(parent);
+        FreeIdList(child);
+        const std::vector<void*> expected{theirs, clone, ours, copy, parent, child};
+        ASSERT_EQ(Spy().Freed(), expected);
+    }
+}
+
+TEST(IdListText, DecodesIntoOneTaskAllocatorBlock) {
+    struct Case { const char* text; Bytes block; };
+    const Case cases[] = {
+        {"", {0x00, 0x00}},
+        {"1400/31C3", {0x04, 0x00, 0x14, 0x00, 0x04, 0x00, 0x31, 0xC3, 0x00, 0x00}},
+        {"/", {0x02, 0x00, 0x00, 0x00}},
+        {"G1F2", {0x04, 0x00, 0x00, 0xF2, 0x00, 0x00}},
+        {"ab/", {0x03, 0x00, 0xAB, 0x00, 0x00}},
+    };
+    for (const Case& c : cases) {
+        Spy().Reset();
+        List list(TextToIdList(c.text));
+        ASSERT_NE(list, nullptr) << c.text;
+        EXPECT_EQ(Spy().Allocated(), std::vector<void*>{list.get()}) << c.text;
+        EXPECT_EQ(ListBytes(list.get()), c.block) << c.text;
+        EXPECT_EQ(GetIdListSize(list.get()), static_cast<int>(c.block.size())) << c.text;
+    }
+}
+
+TEST(IdListText, PartTooLongForACountGivesNoList) {
+    List longest(TextToIdList("14/" + std::string(131067, 'f')));
+    ASSERT_NE(longest, nullptr);
+    EXPECT_EQ(GetIdListSize(longest.get()), 3 + 65535 + 2);
+
+    for (std::size_t length : {131068u, 131069u, 200000u}) {
+        Spy().Reset();
+        EXPECT_EQ(TextToIdList("14/" + std::string(length, 'f') + "/15"), nullptr) << length;
+        EXPECT_TRUE(Spy().Allocated().empty()) << length;
+    }
+}
+
+TEST(IdListText, EncodesRealLists) {
+    EXPECT_EQ(IdListToText(nullptr), "");
+    struct Case { Bytes list; const char* text; };
+    const Case cases[] = {
+        {MakeList({}), ""},
+        {MakeList({{0x0A, 0xFF}}), "0AFF"},
+        {MakeList({{0x0A}, {}, {0x0B}}), "0A//0B"},
+        {MakeList({{0x0A}, {}}), "0A/"},
+        {MakeList({{}}), ""},
+    };
+    for (const Case& c : cases) {
+        List list = FromBytes(c.list);
+        EXPECT_EQ(IdListToText(list.get()), c.text);
+    }
+    // A list that the shell made comes back byte for byte.
+    List drives(ParseName(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"));
+    ASSERT_NE(drives, nullptr);
+    const std::string text = IdListToText(drives.get());
+    EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF/"), std::string::npos) << text;
+    List decoded(TextToIdList(text));
+    EXPECT_EQ(ListBytes(decoded.get()), ListBytes(drives.get())) << text;
+}
+
+TEST(IsValidIdList, NullIsFalseWithoutAskingTheShell) {
+    FakeFolder desktop;
+    DesktopHook hook(&desktop);
+    EXPECT_FALSE(IsValidIdList(nullptr));
+    EXPECT_EQ(g_desktopCalls, 0);
+    // Control: a list does reach the (stand-in) desktop.
+    List empty = FromBytes(MakeList({}));
+    EXPECT_TRUE(IsValidIdList(empty.get()));
+    EXPECT_EQ(g_desktopCalls, 1);
+}
+
+TEST(IsValidIdList, RealShellTable) {
+    struct Case { const char* text; bool valid; };
+    const Case cases[] = {
+        {"", true},                                      // the desktop
+        {kMyComputer, true},                             // My Computer
+        {"1F50E04FD020EA3A6910A2D808002B30309D/99DEADBEEF00112233", false},  // unknown child of it
+    };
+    for (const Case& c : cases) {
+        List list(TextToIdList(c.text));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(IsValidIdList(list.get()), c.valid) << c.text;
+    }
+    List drive(ParseName(L"C:\\"));
+    ASSERT_NE(drive, nullptr);
+    EXPECT_TRUE(IsValidIdList(drive.get()));
+}
+
+// Only exactly S_OK from GetDisplayNameOf makes a list valid; the name the shell
+// allocated goes back to the task allocator and the desktop is released every time.
+TEST(IsValidIdList, ResultCodesOfTheDesktop) {
+    List list = FromBytes(MakeList({{0x01}}));
+    struct Case { HRESULT result; bool allocates; bool valid; };
+    const Case cases[] = {
+        {S_OK, true, true}, {S_OK, false, true}, {S_FALSE, true, false}, {E_FAIL, false, false},
+        {E_INVALIDARG, false, false},
+    };
+    for (const Case& c : cases) {
+        FakeFolder desktop;
+        desktop.displayNameResult = c.result;
+        desktop.displayNameAllocates = c.allocates;
+        DesktopHook hook(&desktop);
+        Spy().Reset();
+        EXPECT_EQ(IsValidIdList(list.get()), c.valid) << std::hex << c.result;
+        EXPECT_EQ(desktop.refs, 1) << std::hex << c.result;
+        if (c.allocates) {
+            EXPECT_FALSE(Spy().IsLive(desktop.lastName)) << std::hex << c.result;
+        }
+    }
+    DesktopHook noDesktop(nullptr);
+    EXPECT_FALSE(IsValidIdList(list.get()));
+    EXPECT_EQ(g_desktopCalls, 1);
+}
+
+TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {
+    List child = FromBytes(MakeList({{0x42}}));
+    struct Case { FakeFolder::Attributes attributes; HRESULT result; bool folder; };
+    const Case cases[] = {
+        {FakeFolder::Attributes::LeaveUnchanged, E_FAIL, true},
+        {FakeFolder::Attributes::LeaveUnchanged, S_OK, true},
+        {FakeFolder::Attributes::Clear, S_OK, false},
+        {FakeFolder::Attributes::Clear, E_FAIL, false},
+        {FakeFolder::Attributes::SetFolder, S_OK, true},
+    };
+    for (const Case& c : cases) {
+        FakeFolder folder;
+        folder.attributes = c.attributes;
+        folder.attributesResult = c.result;
+        EXPECT_EQ(IsFolderItem(&folder, child.get()), c.folder);
+        EXPECT_EQ(folder.attributeCalls, 1);
+        EXPECT_EQ(folder.lastCount, 1u);
+        EXPECT_EQ(folder.lastItem, child.get());
+        EXPECT_EQ(folder.lastAsked, static_cast<SFGAOF>(SFGAO_FOLDER));
+        EXPECT_EQ(folder.refs, 1);  // borrowed, not taken over
+    }
+}
+
+TEST(IsFolderItem, RealFoldersAndFiles) {
+    const std::string temp = MakeTempFolder("lkfolder");
+    CreateDirectoryA((temp + "\\sub").c_str(), nullptr);
+    CloseHandle(CreateFileA((temp + "\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    struct Case { std::string path; bool folder; };
+    const Case cases[] = {{temp + "\\sub", true}, {temp + "\\file.txt", false}};
+    for (const Case& c : cases) {
+        List list(ParseName(std::wstring(c.path.begin(), c.path.end())));
+        ASSERT_NE(list, nullptr) << c.path;
+        IShellFolder* parent = nullptr;
+        LPCITEMIDLIST last = nullptr;
+        ASSERT_EQ(SHBindToParent(list.get(), IID_IShellFolder, reinterpret_cast<void**>(&parent), &last), S_OK);
+        EXPECT_EQ(IsFolderItem(parent, last), c.folder) << c.path;
+        parent->Release();
+    }
+    // My Computer below the desktop.
+    IShellFolder* desktop = nullptr;
+    ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
+    List drives(TextToIdList(kMyComputer));
+    EXPECT_TRUE(IsFolderItem(desktop, drives.get()));
+    desktop->Release();
+    RemoveTree(temp);
+}
+
+TEST(GetIdListIcon, SmallAndLargeIconOfAFolder) {
+    const std::string temp = MakeTempFolder("lkicon");
+    List folder(ParseName(std::wstring(temp.begin(), temp.end())));
+    ASSERT_NE(folder, nullptr);
+    List drives(TextToIdList(kMyComputer));
+    for (LPCITEMIDLIST list : {static_cast<LPCITEMIDLIST>(folder.get()), static_cast<LPCITEMIDLIST>(drives.get())}) {
+        for (bool smallIcon : {true, false}) {
+            HICON icon = GetIdListIcon(list, smallIcon);
+            ASSERT_NE(icon, nullptr) << smallIcon;
+            ICONINFO info{};
+            ASSERT_TRUE(GetIconInfo(icon, &info));
+            BITMAP bitmap{};
+            GetObjectA(info.hbmMask, sizeof(bitmap), &bitmap);
+            EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(smallIcon ? SM_CXSMICON : SM_CXICON)) << smallIcon;
+            if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+            EXPECT_TRUE(DestroyIcon(icon));
+        }
+    }
+    RemoveTree(temp);
 }

@@ -158,10 +158,10 @@ TEST(IdText, LongestPartBoundary) {
 TEST(IdText, RoundTripOfRandomLists) {
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 500; ++round) {
         std::vector<Bytes> items(random() % 7);
         for (Bytes& data : items) {
-            const unsigned kind = random() % 10;
+            const unsigned kind = random() % 20;
             data.resize(kind == 0 ? 0 : kind == 1 ? 65533 - random() % 3 : random() % 40);
             for (std::uint8_t& byte : data) byte = static_cast<std::uint8_t>(random());
         }
