@@ -1,3 +1,101 @@
-#include <windows.h>
+#include "main.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return 0; }
+#include "FmxUtils.h"
+#include "application.h"
+#include "designator.h"
+#include "lkUtils.h"
+
+TTrayArray TrayArray;
+
+std::string ProgramFolder() {
+    // A module path may exceed MAX_PATH: grow the buffer until the whole path fits.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (length == 0) return std::string();
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return ExtractFileDir(path);
+}
+
+Tnimbeckmainform::Tnimbeckmainform() {
+    Designed.Left = 216;
+    Designed.Top = 200;
+    Designed.ClientWidth = 112;
+    Designed.ClientHeight = 27;
+    Designed.Caption = "nimbeckmainform";
+    OnCreate = [this](TComponent* sender) { FormCreate(sender); };
+    OnShow = [this](TComponent* sender) { FormShow(sender); };
+
+    Schlieen1 = PopupMenu1.Add(L"Schlie\u00DFen");
+    Ausfhren1 = PopupMenu1.Add(L"Ausf\u00FChren", true);
+    Schlieen1->OnClick = [this](TComponent* sender) { Schlieen1Click(sender); };
+    Ausfhren1->OnClick = [this](TComponent* sender) { Ausfhren1Click(sender); };
+}
+
+Tnimbeckmainform::~Tnimbeckmainform() = default;
+
+void Tnimbeckmainform::FormCreate(TComponent*) {
+    PopupMenu1.SetWindow(Handle());
+    // Just beyond the right edge of the primary screen.
+    SetLeft(GetSystemMetrics(SM_CXSCREEN) + 10);
+    ShowTrayIcons();
+}
+
+void Tnimbeckmainform::FormShow(TComponent*) {
+    ShowWindow(Application.Handle(), SW_HIDE);
+    if (TrayArray.empty()) Close();
+}
+
+void Tnimbeckmainform::ShowTrayIcons() {
+    ReadTrayList(ProgramFolder() + "nimbeck.lst",
+                 [this](const std::string& programPath, const std::string& parameter, const std::string& hint,
+                        int kind, bool needsPidlPrefix,
+                        HICON icon) { AddtolkList(programPath, parameter, hint, kind, needsPidlPrefix, icon); });
+}
+
+void Tnimbeckmainform::AddtolkList(const std::string& programPath, const std::string& parameter,
+                                   const std::string& hint, int kind, bool needsPidlPrefix, HICON icon) {
+    // The component takes the icon first, so that it is destroyed whatever follows.
+    auto trayIcon = std::make_unique<TRxTrayIcon>();
+    trayIcon->SetHint(hint);
+    trayIcon->SetIcon(icon);
+    TrayArray.push_back(MakeTrayRecord(ProgramFolder(), programPath, parameter, kind, needsPidlPrefix));
+    trayIcon->Tag = static_cast<int>(TrayArray.size() - 1);
+    trayIcon->OnDblClick = [this](TComponent* sender) { TrayItemDblClick(sender); };
+    trayIcon->OnClick = [this](TComponent* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        TrayItemClick(sender, button, shift, x, y);
+    };
+    TrayIcons.push_back(std::move(trayIcon));
+}
+
+void Tnimbeckmainform::TrayItemClick(TComponent* sender, TMouseButton button, TShiftState, int x, int y) {
+    if (button != mbRight) return;
+    PopupMenu1.PopupComponent = sender;
+    PopupMenu1.Popup(x, y);
+}
+
+void Tnimbeckmainform::TrayItemDblClick(TComponent* sender) {
+    auto* trayIcon = dynamic_cast<TRxTrayIcon*>(sender);
+    if (trayIcon == nullptr || trayIcon->Tag < 0 || static_cast<std::size_t>(trayIcon->Tag) >= TrayArray.size()) {
+        return;
+    }
+    const TTrayRecord& record = TrayArray[static_cast<std::size_t>(trayIcon->Tag)];
+    // What the shell makes of a failed start is its own affair.
+    StartFile(record.ProgramFile, record.Parameters, std::string(), SW_SHOWNORMAL, Handle());
+}
+
+void Tnimbeckmainform::Ausfhren1Click(TComponent* sender) {
+    auto* item = dynamic_cast<TTrayMenuItem*>(sender);
+    if (item == nullptr) return;
+    TTrayPopupMenu* menu = item->GetParentMenu();
+    if (menu != nullptr && menu->PopupComponent != nullptr) TrayItemDblClick(menu->PopupComponent);
+}
+
+void Tnimbeckmainform::Schlieen1Click(TComponent*) {
+    Close();
+}

@@ -1,0 +1,554 @@
+// The list reader and entry resolution against real files, shortcuts, registry keys
+// and icon resources; the command lines the tray form records for each kind of entry.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shlobj.h>
+#include <wrl/client.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apperror.h"
+#include "cfile.h"
+#include "cpidl.h"
+#include "lkUtils.h"
+#include "main.h"
+#include "traycore.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+const char kComputerText[] = "1F50E04FD020EA3A6910A2D808002B30309D";
+const char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+
+enum class Colour { None, Green, Yellow, Red, Blue, Other };
+
+const char* ColourName(Colour c) {
+    switch (c) {
+    case Colour::None: return "none";
+    case Colour::Green: return "green";
+    case Colour::Yellow: return "yellow";
+    case Colour::Red: return "red";
+    case Colour::Blue: return "blue";
+    case Colour::Other: return "other";
+    }
+    return "?";
+}
+
+// The colour in the middle of a 16x16 drawing of the icon on white.
+Colour IconColour(HICON icon) {
+    if (icon == nullptr) return Colour::None;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 16, 16};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    const DWORD pixel = static_cast<const DWORD*>(bits)[8 * 16 + 8] & 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    switch (pixel) {
+    case 0x00C000: return Colour::Green;
+    case 0xFFD700: return Colour::Yellow;
+    case 0xE00000: return Colour::Red;
+    case 0x0000E0: return Colour::Blue;
+    default: return Colour::Other;
+    }
+}
+
+std::string IconLibrary() { return ProgramFolder() + "trayicons.dll"; }
+
+std::string WindowsFolder() {
+    char buffer[MAX_PATH] = {};
+    GetWindowsDirectoryA(buffer, sizeof(buffer));
+    return buffer;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// A shortcut file whose target is list, written through the shell link object.
+void MakeShortcut(const std::string& path, LPCITEMIDLIST list) {
+    ComPtr<IShellLinkA> link;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                              reinterpret_cast<void**>(link.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(link->SetIDList(list));
+    ComPtr<IPersistFile> file;
+    ASSERT_HRESULT_SUCCEEDED(link.As(&file));
+    const std::wstring wide(path.begin(), path.end());
+    ASSERT_HRESULT_SUCCEEDED(file->Save(wide.c_str(), TRUE));
+}
+
+LPITEMIDLIST ParseName(const wchar_t* name) {
+    ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
+    LPITEMIDLIST list = nullptr;
+    desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(name), nullptr, &list, nullptr);
+    return list;
+}
+
+void SetAppPath(const std::string& name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name).c_str(), 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    if (data != nullptr) RegSetValueExA(key, nullptr, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
+void SetAppPathText(const std::string& name, const std::string& value, DWORD type = REG_SZ) {
+    SetAppPath(name, type, value.c_str(), static_cast<DWORD>(value.size() + 1));
+}
+
+void DeleteAppPath(const std::string& name) {
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name).c_str());
+}
+
+struct Entry {
+    std::string programPath;
+    std::string parameter;
+    std::string hint;
+    int kind = -1;
+    bool needsPidlPrefix = false;
+    HICON icon = nullptr;
+    Colour colour = Colour::None;
+};
+
+class TrayListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitialize(nullptr);
+        char temp[MAX_PATH] = {};
+        GetTempPathA(sizeof(temp), temp);
+        static int counter = 0;
+        folder_ = std::string(temp) + "nimbeck_test_" + std::to_string(GetCurrentProcessId()) + "_" +
+                  std::to_string(++counter) + "\\";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        CreateDirectoryA((folder_ + "sflinks").c_str(), nullptr);
+    }
+
+    void TearDown() override {
+        for (Entry& e : entries_) {
+            if (e.icon != nullptr) DestroyIcon(e.icon);
+        }
+        entries_.clear();
+        for (const std::string& name : appPaths_) DeleteAppPath(name);
+        // Remove the folder and what the test put there.
+        std::string from = folder_.substr(0, folder_.size() - 1);
+        from.push_back('\0');
+        SHFILEOPSTRUCTA op{};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+        SHFileOperationA(&op);
+        CoUninitialize();
+    }
+
+    std::string ListPath() const { return folder_ + "nimbeck.lst"; }
+
+    TTrayEntryCallback Recorder() {
+        return [this](const std::string& programPath, const std::string& parameter, const std::string& hint,
+                      int kind, bool needsPidlPrefix, HICON icon) {
+            entries_.push_back({programPath, parameter, hint, kind, needsPidlPrefix, icon, IconColour(icon)});
+        };
+    }
+
+    const std::vector<Entry>& Read(const std::string& text) {
+        WriteText(ListPath(), text);
+        ReadTrayList(ListPath(), Recorder());
+        return entries_;
+    }
+
+    void AppPath(const std::string& name, const std::string& value, DWORD type = REG_SZ) {
+        appPaths_.push_back(name);
+        SetAppPathText(name, value, type);
+    }
+
+    std::string folder_;
+    std::vector<Entry> entries_;
+    std::vector<std::string> appPaths_;
+};
+
+std::string Hints(const std::vector<Entry>& entries) {
+    std::string text;
+    for (const Entry& e : entries) text += e.hint + ";";
+    return text;
+}
+
+}  // namespace
+
+// The worked example: five sections, four usable, in file order.
+TEST_F(TrayListTest, WorkedExample) {
+    LPITEMIDLIST control = ParseName(
+        L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
+    ASSERT_NE(control, nullptr);
+    MakeShortcut(folder_ + "sflinks\\Control Panel.lnk", control);
+    const std::string controlText = IdListToText(control);
+    FreeIdList(control);
+
+    const std::string shell32 = WindowsFolder() + "\\system32\\shell32.dll";
+    const auto& e = Read("[Desktop]\r\nParameter=" + WindowsFolder() +
+                         "\r\n\r\n[Computer]\r\nType=lk\r\nParameter=pidl:" + kComputerText +
+                         "\r\nHint=Computer|all drives\r\n\r\n[Control]\r\nType=LK\r\nParameter=sf:Control Panel.lnk\r\n"
+                         "IconFile=" + IconLibrary() + "\r\nIconIndex=3\r\n\r\n"
+                         "[Editor]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\AUTOEXEC.BAT\r\n\r\n"
+                         "[Old]\r\nType=link\r\nParameter=C:\\\r\n");
+    ASSERT_EQ(e.size(), 4u) << Hints(e);
+
+    EXPECT_EQ(e[0].hint, "Desktop");
+    EXPECT_EQ(e[0].kind, kEntryFolderMenu);
+    EXPECT_EQ(e[0].parameter, WindowsFolder());
+    EXPECT_FALSE(e[0].needsPidlPrefix);
+    EXPECT_NE(e[0].icon, nullptr);
+
+    EXPECT_EQ(e[1].hint, "Computer|all drives");
+    EXPECT_EQ(e[1].parameter, kComputerText);
+    EXPECT_TRUE(e[1].needsPidlPrefix);
+    EXPECT_NE(e[1].icon, nullptr);
+
+    EXPECT_EQ(e[2].hint, "Control");
+    EXPECT_EQ(e[2].parameter, controlText);
+    EXPECT_TRUE(e[2].needsPidlPrefix);
+    EXPECT_EQ(e[2].colour, Colour::Blue) << ColourName(e[2].colour);
+
+    EXPECT_EQ(e[3].hint, "Editor");
+    EXPECT_EQ(e[3].kind, kEntryProgram);
+    EXPECT_EQ(Lower(e[3].programPath), Lower(WindowsFolder() + "\\system32\\notepad.exe"));
+    EXPECT_EQ(e[3].parameter, "C:\\AUTOEXEC.BAT");
+    EXPECT_NE(e[3].icon, nullptr);
+    EXPECT_TRUE(FileExists(shell32));
+}
+
+TEST_F(TrayListTest, KeysAndValues) {
+    const std::string win = WindowsFolder();
+    const std::string longHint(3000, 'h');
+    const auto& e = Read(
+        "[NoType]\r\nParameter=" + win + "\r\n"
+        "[EmptyType]\r\nType=\r\nParameter=" + win + "\r\n"
+        "[Upper]\r\nType=LK\r\nParameter=" + win + "\r\n"
+        "[Mixed]\r\nType=Lk\r\nParameter=" + win + "\r\n"
+        "[AppCase]\r\nType=App\r\nFilename=notepad.exe\r\n"
+        "[Blanks]\r\n  Type  =  app  \r\n  Filename =  notepad.exe \r\n Parameter =  x y  \r\n"
+        "[Other]\r\nType=lnk\r\nParameter=" + win + "\r\n"
+        "[Quoted]\r\nParameter=\"" + win + "\"\r\nHint='single quoted'\r\n"
+        "[EmptyHint]\r\nParameter=" + win + "\r\nHint=\r\n"
+        "[Long]\r\nParameter=" + win + "\r\nHint=" + longHint + "\r\n"
+        "[KEYCASE]\r\nTYPE=APP\r\nfilename=notepad.exe\r\nPARAMETER=p\r\nhint=lower keys\r\n"
+        "[NoFolder]\r\nParameter=" + win + "\\no such folder\r\n"
+        "[EmptyParameter]\r\nParameter=\r\n"
+        "[Last]\r\nParameter=" + win + "\r\n");
+    ASSERT_EQ(Hints(e), "NoType;Upper;Mixed;AppCase;Blanks;single quoted;;" + longHint.substr(0, 2047) +
+                            ";lower keys;Last;");
+    EXPECT_EQ(e[0].kind, kEntryFolderMenu);
+    EXPECT_EQ(e[3].kind, kEntryProgram);
+    EXPECT_EQ(e[3].parameter, "");
+    EXPECT_EQ(e[4].kind, kEntryProgram);
+    EXPECT_EQ(e[4].parameter, "x y");
+    EXPECT_EQ(e[5].parameter, win);
+    EXPECT_EQ(e[7].hint.size(), 2047u);
+    EXPECT_EQ(e[8].kind, kEntryProgram);
+    EXPECT_EQ(e[8].parameter, "p");
+}
+
+TEST_F(TrayListTest, MissingOrEmptyFile) {
+    ReadTrayList(folder_ + "absent.lst", Recorder());
+    EXPECT_TRUE(entries_.empty());
+    EXPECT_TRUE(Read("").empty());
+    EXPECT_TRUE(Read("Type=lk\r\nParameter=C:\\\r\n").empty());
+}
+
+// Names beyond the 16,384-byte block are not seen, and none is seen cut short.
+TEST_F(TrayListTest, SectionNamesBeyondBlock) {
+    std::string text;
+    for (int i = 0; i < 700; ++i) {
+        char name[40];
+        wsprintfA(name, "Section_%04d_abcdefghijklmnopqrs", i);  // 31 characters
+        text += std::string("[") + name + "]\r\nType=none\r\n";
+    }
+    text += "[Visible]\r\nParameter=C:\\\r\n";
+    Read(text);
+    EXPECT_TRUE(entries_.empty()) << "the last section lies beyond the block";
+
+    std::string first = "[First]\r\nParameter=C:\\\r\n";
+    for (int i = 0; i < 700; ++i) {
+        char name[40];
+        wsprintfA(name, "S%04d_abcdefghijklmnopqrstuvwxy", i);  // 31 characters
+        first += std::string("[") + name + "]\r\nParameter=C:\\\r\n";
+    }
+    Read(first);
+    ASSERT_GT(entries_.size(), 400u);
+    EXPECT_LT(entries_.size(), 520u);
+    EXPECT_EQ(entries_[0].hint, "First");
+    for (std::size_t i = 1; i < entries_.size(); ++i) {
+        char name[40];
+        wsprintfA(name, "S%04d_abcdefghijklmnopqrstuvwxy", static_cast<int>(i - 1));
+        ASSERT_EQ(entries_[i].hint, name);
+    }
+}
+
+// IconIndex read through every integer form, against icon resources 3, 16, 101, 205
+// (green, yellow, red, blue; so by index 0 to 3).
+TEST_F(TrayListTest, ExplicitIconsAndIntegerForms) {
+    struct Case { const char* index; Colour colour; };
+    const Case cases[] = {
+        {"", Colour::Green}, {"abc", Colour::Green}, {"0", Colour::Green}, {"1", Colour::Yellow},
+        {"+2", Colour::Red}, {"0x2", Colour::Red}, {"0X3", Colour::Blue}, {"$3", Colour::Blue},
+        {"x1", Colour::Yellow}, {"X2", Colour::Red}, {"-3", Colour::Green}, {"-$10", Colour::Yellow},
+        {"-0x65", Colour::Red}, {"-205", Colour::Blue}, {"-101", Colour::Red}, {"1.0", Colour::Green},
+    };
+    std::string text;
+    int n = 0;
+    for (const Case& c : cases) {
+        text += "[E" + std::to_string(n++) + "]\r\nParameter=C:\\\r\nIconFile=" + IconLibrary() +
+                "\r\nIconIndex=" + c.index + "\r\n";
+    }
+    // No icon at index 16 or resource 7: the folder's own icon, not one of the four.
+    text += "[NoSuchIndex]\r\nParameter=C:\\\r\nIconFile=" + IconLibrary() + "\r\nIconIndex=0x10\r\n";
+    text += "[NoSuchResource]\r\nParameter=C:\\\r\nIconFile=" + IconLibrary() + "\r\nIconIndex=-7\r\n";
+    // A file without icons, then an icon file whose explicit icon is unaffected.
+    text += "[NoIcons]\r\nParameter=C:\\\r\nIconFile=" + ListPath() + "\r\nIconIndex=2\r\n";
+    text += "[IcoFile]\r\nParameter=C:\\\r\nIconFile=" + ProgramFolder() + "red.ico\r\n";
+    text += "[Missing]\r\nParameter=C:\\\r\nIconFile=" + folder_ + "absent.ico\r\n";
+    const auto& e = Read(text);
+    ASSERT_EQ(e.size(), n + 5u) << Hints(e);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(e[i].colour, cases[i].colour) << "IconIndex=" << cases[i].index << " gave " << ColourName(e[i].colour);
+    }
+    EXPECT_EQ(e[n].colour, Colour::Other);
+    EXPECT_EQ(e[n + 1].colour, Colour::Other);
+    EXPECT_EQ(e[n + 2].colour, Colour::Other);
+    EXPECT_EQ(e[n + 3].colour, Colour::Red);
+    EXPECT_EQ(e[n + 4].colour, Colour::Other);
+}
+
+TEST(LoadExplicitIcon, ResetsWhenNone) {
+    std::string file = ProgramFolder() + "trayicons.dll";
+    int index = 5;
+    EXPECT_EQ(LoadExplicitIcon(file, index), nullptr);
+    EXPECT_EQ(file, "");
+    EXPECT_EQ(index, 0);
+
+    file = ProgramFolder() + "trayicons.dll";
+    index = -205;
+    HICON icon = LoadExplicitIcon(file, index);
+    EXPECT_EQ(IconColour(icon), Colour::Blue);
+    EXPECT_EQ(index, -205);
+    EXPECT_EQ(file, ProgramFolder() + "trayicons.dll");
+    DestroyIcon(icon);
+
+    file.clear();
+    index = 3;
+    EXPECT_EQ(LoadExplicitIcon(file, index), nullptr);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(ExtractSmallIcon("", 0), nullptr);
+}
+
+// Identifier-list and shortcut designators: valid and not, with and without explicit icon.
+TEST_F(TrayListTest, FolderDesignators) {
+    LPITEMIDLIST computer = TextToIdList(kComputerText);
+    MakeShortcut(folder_ + "sflinks\\Computer.lnk", computer);
+    MakeShortcut(folder_ + "sflinks\\NoExtension.lnk", computer);
+    FreeIdList(computer);
+    LPITEMIDLIST drive = ParseName(L"C:\\");
+    ASSERT_NE(drive, nullptr);
+    MakeShortcut(folder_ + "sflinks\\Drive.lnk", drive);
+    const std::string driveText = IdListToText(drive);
+    FreeIdList(drive);
+    WriteText(folder_ + "sflinks\\Broken.lnk", "not a shortcut");
+
+    const std::string lib = "\r\nIconFile=" + IconLibrary() + "\r\nIconIndex=-101\r\n";
+    const auto& e = Read(std::string("[Pidl]\r\nParameter=pidl:") + kComputerText + "\r\n"
+                         "[PidlCaps]\r\nParameter=PIDL:1f50e04fd020ea3a6910a2d808002b30309d\r\n"
+                         "[PidlIcon]\r\nParameter=Pidl:" + kComputerText + lib +
+                         "[PidlBad]\r\nParameter=pidl:" + kComputerText + "/0500FF\r\n"
+                         "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
+                         "[SfCaps]\r\nParameter=SF:Drive.lnk" + lib +
+                         "[SfNoExt]\r\nParameter=sf:NoExtension\r\n"
+                         "[SfMissing]\r\nParameter=sf:Absent.lnk\r\n"
+                         "[SfBroken]\r\nParameter=sf:Broken.lnk\r\n"
+                         "[PathIcon]\r\nParameter=C:\\windows" + lib +
+                         "[PathFile]\r\nParameter=" + IconLibrary() + "\r\n"
+                         "[PidlWord]\r\nParameter=pidl\r\n");
+    ASSERT_EQ(Hints(e), "Pidl;PidlCaps;PidlIcon;Sf;SfCaps;PathIcon;");
+    EXPECT_EQ(e[0].parameter, kComputerText);
+    EXPECT_TRUE(e[0].needsPidlPrefix);
+    EXPECT_NE(e[0].colour, Colour::None);
+    EXPECT_NE(e[0].colour, Colour::Red);
+    EXPECT_EQ(e[1].parameter, "1f50e04fd020ea3a6910a2d808002b30309d");  // payload unchanged
+    EXPECT_EQ(e[2].colour, Colour::Red);
+    EXPECT_EQ(e[3].parameter, kComputerText);  // the target's text form, not the name
+    EXPECT_TRUE(e[3].needsPidlPrefix);
+    EXPECT_NE(e[3].icon, nullptr);
+    EXPECT_EQ(e[4].parameter, driveText);
+    EXPECT_EQ(e[4].colour, Colour::Red);
+    EXPECT_EQ(e[5].parameter, "C:\\windows");
+    EXPECT_FALSE(e[5].needsPidlPrefix);
+    EXPECT_EQ(e[5].colour, Colour::Red);
+}
+
+TEST_F(TrayListTest, Programs) {
+    const std::string self = ProgramFolder() + "lkutils_test.exe";
+    AppPath("nimbeck_tool.exe", self);
+    AppPath("nimbeck_gone.exe", "C:\\no such folder\\gone.exe");
+    AppPath("nimbeck_expand.exe", "%SystemRoot%\\system32\\notepad.exe", REG_EXPAND_SZ);
+    AppPath("nimbeck_empty.exe", "");
+    appPaths_.push_back("nimbeck_novalue.exe");
+    SetAppPath("nimbeck_novalue.exe", REG_SZ, nullptr, 0);
+
+    EXPECT_EQ(Lower(FindProgram("notepad.exe")), Lower(WindowsFolder() + "\\system32\\notepad.exe"));
+    EXPECT_EQ(FindProgram(self), self);
+    EXPECT_EQ(FindProgram("notepad"), "");  // no extension is added
+    EXPECT_EQ(FindProgram("nimbeck_tool.exe"), self);
+    EXPECT_EQ(FindProgram("nimbeck_gone.exe"), "C:\\no such folder\\gone.exe");
+    EXPECT_EQ(FindProgram("nimbeck_expand.exe"), "%SystemRoot%\\system32\\notepad.exe");
+    EXPECT_EQ(FindProgram("nimbeck_empty.exe"), "");
+    EXPECT_EQ(FindProgram("nimbeck_novalue.exe"), "");
+    EXPECT_EQ(FindProgram("nimbeck_unknown.exe"), "");
+    EXPECT_EQ(FindProgram(""), "");
+
+    const auto& e = Read("[Search]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=a b\r\n"
+                         "[Full]\r\nType=app\r\nFilename=" + self + "\r\n"
+                         "[Key]\r\nType=app\r\nFilename=nimbeck_tool.exe\r\nIconFile=" + IconLibrary() +
+                         "\r\nIconIndex=1\r\n"
+                         "[Gone]\r\nType=app\r\nFilename=nimbeck_gone.exe\r\nParameter=x\r\n"
+                         "[Unknown]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\n"
+                         "[NoExt]\r\nType=app\r\nFilename=notepad\r\n"
+                         "[NoName]\r\nType=app\r\n");
+    ASSERT_EQ(Hints(e), "Search;Full;Key;Gone;");
+    EXPECT_EQ(e[0].parameter, "a b");
+    EXPECT_NE(e[0].icon, nullptr);
+    EXPECT_EQ(e[1].programPath, self);
+    EXPECT_NE(e[1].icon, nullptr);
+    EXPECT_EQ(e[2].programPath, self);
+    EXPECT_EQ(e[2].colour, Colour::Yellow);
+    EXPECT_EQ(e[3].programPath, "C:\\no such folder\\gone.exe");
+    EXPECT_EQ(e[3].parameter, "x");
+    EXPECT_EQ(e[3].kind, kEntryProgram);
+}
+
+// A search result that does not fit into the buffer is asked for again, never cut.
+TEST(SearchProgram, ResultLongerThanBuffer) {
+    const std::string notepad = Lower(WindowsFolder() + "\\system32\\notepad.exe");
+    for (std::size_t size : {1u, 8u, 20u, 260u}) {
+        EXPECT_EQ(Lower(SearchProgram("notepad.exe", size)), notepad) << size;
+    }
+    EXPECT_EQ(SearchProgram("nimbeck_unknown.exe", 8), "");
+}
+
+// A registry value of the wrong type ends the reading; the entries before it stay.
+TEST_F(TrayListTest, WrongRegistryTypeEndsReading) {
+    appPaths_.push_back("nimbeck_dword.exe");
+    const DWORD number = 7;
+    SetAppPath("nimbeck_dword.exe", REG_DWORD, &number, sizeof(number));
+    WriteText(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
+                          "IconFile=" + IconLibrary() + "\r\n[After]\r\nParameter=C:\\\r\n");
+    try {
+        ReadTrayList(ListPath(), Recorder());
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_NE(std::string(error.what()).find("nimbeck_dword.exe"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(Hints(entries_), "Before;");
+}
+
+// A shell link object that can't be made (no COM on this thread) ends the reading too.
+TEST_F(TrayListTest, LinkObjectFailureEndsReading) {
+    WriteText(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Link]\r\nParameter=sf:x.lnk\r\n[After]\r\nParameter=C:\\\r\n");
+    std::atomic<bool> raised{false};
+    std::thread worker([&] {
+        try {
+            ReadTrayList(ListPath(), Recorder());
+        } catch (const AppError&) {
+            raised = true;
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(Hints(entries_), "Before;");
+}
+
+// What the tray form records for each kind of entry.
+TEST_F(TrayListTest, CommandLinesRecorded) {
+    LPITEMIDLIST computer = TextToIdList(kComputerText);
+    MakeShortcut(folder_ + "sflinks\\Computer.lnk", computer);
+    FreeIdList(computer);
+    CreateDirectoryA((folder_ + "with blank").c_str(), nullptr);
+
+    TrayArray.clear();
+    {
+        Tnimbeckmainform form;
+        WriteText(ListPath(), "[Pidl]\r\nParameter=PIDL:1f50E04FD020EA3A6910A2D808002B30309D\r\n"
+                              "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
+                              "[Path]\r\nParameter=C:\\windows\r\n"
+                              "[Blank]\r\nParameter=" + folder_ + "with blank\r\n"
+                              "[App]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\a b.txt\r\n"
+                              "[AppNoParameter]\r\nType=app\r\nFilename=notepad.exe\r\n");
+        ReadTrayList(ListPath(), [&form](const std::string& programPath, const std::string& parameter,
+                                         const std::string& hint, int kind, bool prefix, HICON icon) {
+            form.AddtolkList(programPath, parameter, hint, kind, prefix, icon);
+        });
+        ASSERT_EQ(TrayArray.size(), 6u);
+        ASSERT_EQ(form.TrayIcons.size(), 6u);
+        const std::string larkspin = ProgramFolder() + "larkspin.exe";
+        const std::string notepad = Lower(WindowsFolder() + "\\system32\\notepad.exe");
+        EXPECT_EQ(TrayArray[0].ProgramFile, larkspin);
+        EXPECT_EQ(TrayArray[0].Parameters, "pidl:1f50E04FD020EA3A6910A2D808002B30309D");
+        EXPECT_EQ(TrayArray[1].ProgramFile, larkspin);
+        EXPECT_EQ(TrayArray[1].Parameters, std::string("pidl:") + kComputerText);
+        EXPECT_EQ(TrayArray[2].Parameters, "C:\\windows");
+        EXPECT_EQ(TrayArray[3].ProgramFile, larkspin);
+        EXPECT_EQ(TrayArray[3].Parameters, "\"" + folder_ + "with blank\"");
+        EXPECT_EQ(Lower(TrayArray[4].ProgramFile), notepad);
+        EXPECT_EQ(TrayArray[4].Parameters, "C:\\a b.txt");
+        EXPECT_EQ(Lower(TrayArray[5].ProgramFile), notepad);
+        EXPECT_EQ(TrayArray[5].Parameters, "");
+        for (std::size_t i = 0; i < form.TrayIcons.size(); ++i) {
+            EXPECT_EQ(form.TrayIcons[i]->Tag, static_cast<int>(i));
+            EXPECT_NE(form.TrayIcons[i]->Icon(), nullptr);
+        }
+        EXPECT_EQ(form.TrayIcons[0]->Hint(), "Pidl");
+    }
+    TrayArray.clear();
+}
+
+// The popup menu: "Schließen" above "Ausführen", the latter the default item.
+TEST(TrayForm, MenuItems) {
+    Tnimbeckmainform form;
+    const auto& items = form.PopupMenu1.Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].get(), form.Schlieen1);
+    EXPECT_EQ(items[1].get(), form.Ausfhren1);
+    EXPECT_EQ(form.Schlieen1->Caption, L"Schlie\u00DFen");
+    EXPECT_EQ(form.Ausfhren1->Caption, L"Ausf\u00FChren");
+    EXPECT_FALSE(form.Schlieen1->Default);
+    EXPECT_TRUE(form.Ausfhren1->Default);
+    EXPECT_EQ(form.Ausfhren1->GetParentMenu(), &form.PopupMenu1);
+}

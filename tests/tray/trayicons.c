@@ -1,0 +1,2 @@
+/* A library that only carries icon resources for the tray tests. */
+int trayicons_marker(void) { return 0; }

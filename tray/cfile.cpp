@@ -1,0 +1,96 @@
+#include "cfile.h"
+
+#include <shellapi.h>
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "apperror.h"
+
+namespace {
+
+const char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+
+struct KeyCloser {
+    void operator()(HKEY key) const noexcept { RegCloseKey(key); }
+};
+using UniqueKey = std::unique_ptr<std::remove_pointer<HKEY>::type, KeyCloser>;
+
+// The default value of an open key as text: empty when it is missing or empty.
+std::string ReadDefaultText(HKEY key, const std::string& keyName) {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0) {
+        return std::string();
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ) {
+        throw AppError("Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" + keyName);
+    }
+    std::vector<char> data;
+    LONG status = ERROR_MORE_DATA;
+    // The value may grow between the two calls: ask again with the size it now needs.
+    for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
+        data.assign(static_cast<std::size_t>(size) + 1, '\0');
+        DWORD got = size;
+        status = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
+        size = got;
+    }
+    if (status != ERROR_SUCCESS) return std::string();
+    if (type != REG_SZ && type != REG_EXPAND_SZ) {
+        throw AppError("Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" + keyName);
+    }
+    // The text ends at its first zero; the stored terminator and anything after it go.
+    return std::string(data.data());
+}
+
+}  // namespace
+
+HICON ExtractSmallIcon(const std::string& path, int index) {
+    if (path.empty()) return nullptr;
+    HICON small = nullptr;
+    // Only the small icon is wanted; asking for no large one leaves nothing to destroy.
+    ExtractIconExA(path.c_str(), index, nullptr, &small, 1);
+    return small;
+}
+
+HICON GetPathIcon(const std::string& path, bool smallIcon) {
+    SHFILEINFOA info{};
+    const UINT flags = SHGFI_ICON | (smallIcon ? SHGFI_SMALLICON : SHGFI_LARGEICON);
+    SHGetFileInfoA(path.c_str(), 0, &info, sizeof(info), flags);
+    return info.hIcon;
+}
+
+std::string SearchProgram(const std::string& name, std::size_t bufferChars) {
+    // A path may be longer than MAX_PATH; when the buffer is too small the call reports
+    // the size it needs, and we ask again. A result that still does not fit is no path.
+    std::vector<char> buffer(bufferChars > 0 ? bufferChars : 1);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        LPSTR filePart = nullptr;
+        const DWORD length = SearchPathA(nullptr, name.c_str(), nullptr, static_cast<DWORD>(buffer.size()),
+                                         buffer.data(), &filePart);
+        if (length == 0) break;
+        if (length < buffer.size()) return std::string(buffer.data(), length);
+        buffer.assign(static_cast<std::size_t>(length) + 1, '\0');
+    }
+    return std::string();
+}
+
+std::string FindProgram(const std::string& name) {
+    std::string found = SearchProgram(name, MAX_PATH);
+    if (!found.empty()) return found;
+
+    const std::string keyName = kAppPathsKey + name;
+    HKEY raw = nullptr;
+    // Reading needs no more than read access: wider rights fail for ordinary users.
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) {
+        return std::string();
+    }
+    UniqueKey key(raw);
+    return ReadDefaultText(key.get(), keyName);
+}
+
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Program lookup, folder test and icon extraction for the tray loader's entries.
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+// One small icon of a program, library or icon file, owned by the caller (DestroyIcon);
+// 0 when the file has none at index, and 0 without asking when the path is empty. An
+// index of 0 or more counts icons from 0; a negative one names the icon resource whose
+// identifier is its absolute value.
+HICON ExtractSmallIcon(const std::string& path, int index);
+
+// The shell's icon of an existing file-system path, small on request; owned by the
+// caller, 0 when the shell gives none.
+HICON GetPathIcon(const std::string& path, bool smallIcon);
+
+// The full path of a program: first through the system's search order (which begins
+// with the folder of the running program; no extension is added), then through the
+// default value of its "App Paths" key under HKEY_LOCAL_MACHINE, taken as stored.
+// Empty when neither knows it. Raises AppError when that default value is not a text.
+std::string FindProgram(const std::string& name);
+
+// The search part of FindProgram, starting with a buffer of bufferChars characters.
+// A result that does not fit is asked for again with the size the system reports, so
+// it is never cut; empty when the search finds nothing.
+std::string SearchProgram(const std::string& name, std::size_t bufferChars);
+
+// True when path names an existing folder.
+bool FolderExists(const std::string& path);

@@ -1,0 +1,45 @@
+#pragma once
+// The tray loader's main form: one notification-area icon per usable entry of the list
+// file, a popup menu with "Schließen" and "Ausführen", and the table of what each icon
+// starts.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form.h"
+#include "trayicon.h"
+#include "traycore.h"
+#include "traymenu.h"
+
+// One record per usable entry, in list-file order; a tray component's Tag is its index.
+using TTrayArray = std::vector<TTrayRecord>;
+extern TTrayArray TrayArray;
+
+class Tnimbeckmainform : public TForm {
+public:
+    Tnimbeckmainform();
+    ~Tnimbeckmainform() override;
+
+    void FormCreate(TComponent* sender);
+    void FormShow(TComponent* sender);
+    // Reads "nimbeck.lst" beside the program file.
+    void ShowTrayIcons();
+    // The entry callback of the list reader: one record and one tray component.
+    void AddtolkList(const std::string& programPath, const std::string& parameter, const std::string& hint,
+                     int kind, bool needsPidlPrefix, HICON icon);
+    void TrayItemClick(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void TrayItemDblClick(TComponent* sender);
+    void Ausfhren1Click(TComponent* sender);
+    void Schlieen1Click(TComponent* sender);
+
+    TTrayPopupMenu PopupMenu1;
+    TTrayMenuItem* Schlieen1 = nullptr;
+    TTrayMenuItem* Ausfhren1 = nullptr;
+    // The tray components, owned by the form; destroyed with it, they remove their icons.
+    std::vector<std::unique_ptr<TRxTrayIcon>> TrayIcons;
+};
+
+// The folder of the running program file, with its trailing "\".
+std::string ProgramFolder();

@@ -1,0 +1,43 @@
+#pragma once
+// The tray loader's logic that needs no Windows call: reading the list file's integer
+// values and section-name block, the tooltip text, and the command line an entry starts.
+#include <cstddef>
+#include <string>
+
+#include "cstring.h"
+
+// Entry kinds handed from the list reader to the tray form.
+constexpr int kEntryFolderMenu = 0;  // Type "lk": starts larkspin with a folder designator
+constexpr int kEntryProgram = 1;     // Type "app": starts the entry's own program
+
+// An integer value of the list file: "0x"/"0X" and at least one more character reads
+// the rest as hexadecimal; otherwise leading blanks, an optional sign, then a decimal
+// number or hexadecimal digits after "$", "x", "X", "0x" or "0X". Any other text (the
+// empty text, trailing characters, a number out of the 32-bit range) gives 0.
+int ReadListInteger(const std::string& text);
+
+// ASCII letters "A" to "Z" turned into lower case; other bytes unchanged.
+std::string AsciiLowerCase(const std::string& text);
+
+// The section names that GetPrivateProfileString hands back for a null section: names
+// each ended by a zero byte. Only the first length bytes are looked at; a name whose
+// zero byte lies beyond them did not fit and is left out, and an empty name ends the list.
+TStringArray SplitSectionNames(const char* data, std::size_t length);
+
+// The text as one command-line argument: unchanged when it holds no blank or tab,
+// otherwise in double quotes with backslashes doubled where they precede a quote.
+std::string QuoteArgument(const std::string& text);
+
+// What a tray icon starts: the program file and its parameter text.
+struct TTrayRecord {
+    std::string ProgramFile;
+    std::string Parameters;
+};
+
+// The record for one usable entry. programFolder is the tray loader's own folder (with
+// its trailing "\"): folder menus start "larkspin.exe" from there with the designator,
+// "pidl:" put in front when needsPidlPrefix is set, and a plain path quoted when it
+// holds blanks so that larkspin gets it as one argument. Programs start programPath
+// with the parameter unchanged.
+TTrayRecord MakeTrayRecord(const std::string& programFolder, const std::string& programPath,
+                           const std::string& parameter, int kind, bool needsPidlPrefix);

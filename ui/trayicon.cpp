@@ -1,0 +1,160 @@
+#include "trayicon.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "application.h"
+#include "traytip.h"
+
+namespace {
+
+const char kWindowClass[] = "TRxTrayIconWindow";
+constexpr UINT kCallbackMessage = WM_APP + 0x100;
+
+// Sent to every top-level window when the notification area is (re)created, for
+// example after the shell has restarted: the icons must then be added again.
+UINT TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    return message;
+}
+
+void RegisterWindowClass() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kWindowClass;
+    RegisterClassA(&wc);
+    registered = true;
+}
+
+TShiftState KeyState() {
+    TShiftState shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    return shift;
+}
+
+}  // namespace
+
+TRxTrayIcon::TRxTrayIcon() {
+    RegisterWindowClass();
+    // A hidden top-level window (not message-only: those miss the broadcast of
+    // "TaskbarCreated").
+    window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    if (window_ != nullptr) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TRxTrayIcon::WindowProc));
+    }
+}
+
+TRxTrayIcon::~TRxTrayIcon() {
+    RemoveIcon();
+    if (icon_ != nullptr) DestroyIcon(icon_);
+    if (window_ != nullptr) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+bool TRxTrayIcon::Notify(DWORD action) {
+    if (window_ == nullptr) return false;
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window_;
+    data.uID = 0;
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    data.uCallbackMessage = kCallbackMessage;
+    data.hIcon = icon_;
+    const std::string tip = TrayTipText(hint_);
+    std::memcpy(data.szTip, tip.c_str(), (tip.size() < sizeof(data.szTip) ? tip.size() : sizeof(data.szTip) - 1));
+    return Shell_NotifyIconA(action, &data) != FALSE;
+}
+
+void TRxTrayIcon::AddIcon() {
+    if (icon_ != nullptr) shown_ = Notify(NIM_ADD);
+}
+
+void TRxTrayIcon::RemoveIcon() {
+    if (shown_) Notify(NIM_DELETE);
+    shown_ = false;
+}
+
+void TRxTrayIcon::SetIcon(HICON icon) {
+    if (icon == icon_) return;
+    HICON old = icon_;
+    icon_ = icon;
+    if (icon_ == nullptr) {
+        RemoveIcon();
+    } else if (shown_) {
+        Notify(NIM_MODIFY);
+    } else {
+        AddIcon();
+    }
+    if (old != nullptr) DestroyIcon(old);
+}
+
+void TRxTrayIcon::SetHint(const std::string& hint) {
+    hint_ = hint;
+    if (shown_) Notify(NIM_MODIFY);
+}
+
+void TRxTrayIcon::MouseUp(TMouseButton button, TShiftState buttonState) {
+    if ((pressed_ & buttonState) == 0) return;  // pressed elsewhere
+    pressed_ &= ~buttonState;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (OnClick) OnClick(this, button, KeyState() | buttonState, cursor.x, cursor.y);
+}
+
+void TRxTrayIcon::HandleCallback(UINT mouseMessage) {
+    switch (mouseMessage) {
+    case WM_LBUTTONDOWN:
+        pressed_ |= ssLeft;
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:  // the second press of two quick right clicks
+        pressed_ |= ssRight;
+        break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        pressed_ |= ssMiddle;
+        break;
+    case WM_LBUTTONUP:
+        MouseUp(mbLeft, ssLeft);
+        break;
+    case WM_RBUTTONUP:
+        MouseUp(mbRight, ssRight);
+        break;
+    case WM_MBUTTONUP:
+        MouseUp(mbMiddle, ssMiddle);
+        break;
+    case WM_LBUTTONDBLCLK:
+        // The release that follows belongs to the double click, not to a click.
+        pressed_ &= ~ssLeft;
+        if (OnDblClick) OnDblClick(this);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK TRxTrayIcon::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TRxTrayIcon*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self != nullptr) {
+        if (message == kCallbackMessage) {
+            GuardedCall([&] { self->HandleCallback(static_cast<UINT>(lParam)); });
+            return 0;
+        }
+        if (message == TaskbarCreatedMessage() && TaskbarCreatedMessage() != 0) {
+            self->shown_ = false;
+            self->AddIcon();
+            return 0;
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A notification-area icon with a tooltip and mouse events (Shell_NotifyIconA). Each
+// component has a hidden window of its own that receives the icon's callback messages,
+// so every icon uses the identifier 0.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "component.h"
+
+enum TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+
+// Keys and buttons held when a mouse event is raised.
+using TShiftState = unsigned;
+constexpr TShiftState ssShift = 0x01;
+constexpr TShiftState ssAlt = 0x02;
+constexpr TShiftState ssCtrl = 0x04;
+constexpr TShiftState ssLeft = 0x08;
+constexpr TShiftState ssRight = 0x10;
+constexpr TShiftState ssMiddle = 0x20;
+
+// sender, button, shift state, cursor position in screen coordinates.
+using TTrayMouseEvent = std::function<void(TComponent*, TMouseButton, TShiftState, int, int)>;
+
+class TRxTrayIcon : public TComponent {
+public:
+    TRxTrayIcon();
+    ~TRxTrayIcon() override;  // removes the icon and destroys its handle
+
+    // Takes ownership of icon (the previous one is destroyed). A non-zero icon shows in
+    // the notification area; 0 shows nothing.
+    void SetIcon(HICON icon);
+    HICON Icon() const { return icon_; }
+    // The tooltip is the text before the first "|", cut to what the area shows.
+    void SetHint(const std::string& hint);
+    const std::string& Hint() const { return hint_; }
+    // True while the icon is in the notification area.
+    bool Shown() const { return shown_; }
+    HWND Handle() const { return window_; }
+
+    int Tag = 0;
+    // Raised when a button is released over the icon after it was pressed there. For
+    // the right button the owner shows its menu here.
+    TTrayMouseEvent OnClick;
+    // A double click of the left button.
+    TNotifyEvent OnDblClick;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void HandleCallback(UINT mouseMessage);
+    void MouseUp(TMouseButton button, TShiftState buttonState);
+    bool Notify(DWORD action);
+    void AddIcon();
+    void RemoveIcon();
+
+    HWND window_ = nullptr;
+    HICON icon_ = nullptr;
+    std::string hint_;
+    bool shown_ = false;
+    TShiftState pressed_ = 0;
+};
