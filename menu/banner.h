@@ -3,10 +3,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
-using TColor = std::int32_t;
+#include "colortext.h"  // TColor, clNone, clWhite, the system colour values
 
-extern TColor BannerColor;
+// Banner state, set by LoadBanner.
+extern std::string BannerFile;  // the "Bitmap" value; empty when missing
+extern TColor BannerColor;      // fill colour above the picture; clNone until decided
+extern bool BannerShown;        // the "ShowBorder" value; true when missing
+extern HBITMAP BannerBitmap;    // the picture (32 bits, top-down); only when shown; freed by FreeBanner
 
 // Reads the settings key and loads the picture. Returns the menu's left margin: the
 // picture's width + 2, or 0 when there is no banner. Raises AppError with the text the
@@ -16,3 +21,8 @@ int LoadBanner();
 void FreeBanner();
 // Paints the banner into rect of the device context with color as the fill above it.
 void PaintBanner(const RECT& rect, HDC canvas, TColor color);
+
+// Draws a one-pixel line from (x1, y1) to (x2, y2), the end point itself not drawn.
+void DrawLine(HDC canvas, TColor color, int x1, int y1, int x2, int y2);
+// The COLORREF of a colour value: system colours through GetSysColor.
+COLORREF ColorToRGB(TColor color);

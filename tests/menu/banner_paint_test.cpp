@@ -1,0 +1,156 @@
+// The margin painted into a memory device context, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include "banner.h"
+#include "banner_bmpmaker.h"
+#include "banner_testutil.h"
+
+using namespace bannertest;
+
+namespace {
+
+constexpr std::uint32_t kUntouched = 0x123456;
+
+// A 32-bit top-down canvas, every pixel kUntouched at first.
+class Canvas {
+public:
+    Canvas(int width, int height) : width_(width), height_(height) {
+        BITMAPINFO bmi{};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = width;
+        bmi.bmiHeader.biHeight = -height;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bits_ = static_cast<std::uint32_t*>(bits);
+        std::fill(bits_, bits_ + static_cast<std::size_t>(width) * height, kUntouched);
+        dc_ = CreateCompatibleDC(nullptr);
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~Canvas() {
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    HDC dc() const { return dc_; }
+    std::uint32_t At(int x, int y) const {
+        GdiFlush();
+        return bits_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_, height_;
+    HBITMAP bitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+class Paint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteSettings();
+        FreeBanner();
+    }
+    void TearDown() override {
+        FreeBanner();
+        DeleteSettings();
+    }
+
+    // Paints the margin of width margin (picture W = margin - 2) into rows top..bottom
+    // of a canvas that is taller and wider, then checks every pixel of it.
+    void PaintAndCheck(int margin, int top, int bottom, std::uint32_t fill) {
+        const DibPixels picture(BannerBitmap);
+        ASSERT_NE(picture.bits, nullptr);
+        const int w = picture.width, h = picture.height;
+        ASSERT_EQ(margin, w + 2);
+        Canvas canvas(margin + 6, bottom + 10);
+        PaintBanner(RECT{0, top, margin, bottom}, canvas.dc(), BannerColor);
+        const std::uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
+        const std::uint32_t highlight = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
+        int mismatches = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                std::uint32_t want = kUntouched;
+                if (y >= top && y < bottom) {
+                    if (x < w) {
+                        const int py = y - (bottom - h);  // the picture stands on the bottom edge
+                        want = py >= 0 ? picture.At(x, py) : fill;
+                    } else if (x == w) {
+                        want = shadow;
+                    } else if (x == w + 1) {
+                        want = highlight;
+                    }
+                }
+                if (canvas.At(x, y) != want && ++mismatches <= 10) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << canvas.At(x, y)
+                                  << " expected " << want;
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(Paint, BuiltInPictureOnWhiteWithEtchedLine) {
+    ASSERT_EQ(LoadBanner(), 27);
+    PaintAndCheck(27, 0, 300, 0xFFFFFF);   // white above the picture
+    PaintAndCheck(27, 17, 250, 0xFFFFFF);  // a clip box that does not start at 0
+}
+
+TEST_F(Paint, MenuLowerThanThePicture) {
+    ASSERT_EQ(LoadBanner(), 27);
+    PaintAndCheck(27, 0, 60, 0xFFFFFF);  // only the lowest 60 rows of the picture show
+    PaintAndCheck(27, 0, 140, 0xFFFFFF);  // exactly as high: no fill at all
+}
+
+TEST_F(Paint, WiderFilePictureOnItsTopLeftColour) {
+    BmpSpec s;
+    s.width = 61;
+    s.height = 30;
+    std::vector<std::vector<std::uint32_t>> rows(30, std::vector<std::uint32_t>(61));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 61; ++x) rows[y][x] = (static_cast<std::uint32_t>(x * 4) << 16) | (y * 8 << 8) | 0x40;
+    s.pixels = Rows24(rows, false);
+    const std::string path = WriteFile(TempFolder() + "wide.bmp", MakeBmpFile(s));
+    SetString("Bitmap", path);
+    ASSERT_EQ(LoadBanner(), 63);
+    EXPECT_EQ(BannerColor, 0x400000);  // the top-left pixel 0x000040 as a colour value (blue 0x40)
+    PaintAndCheck(63, 0, 200, 0x000040);
+}
+
+TEST_F(Paint, SystemAndNumberColours) {
+    BmpSpec s;
+    s.width = 3;
+    s.height = 5;
+    s.pixels = Rows24(std::vector<std::vector<std::uint32_t>>(5, {0x0A0B0C, 0x0D0E0F, 0x102030}), false);
+    SetString("Bitmap", WriteFile(TempFolder() + "tiny.bmp", MakeBmpFile(s)));
+    SetString("Color", "clBtnFace");
+    ASSERT_EQ(LoadBanner(), 5);
+    PaintAndCheck(5, 0, 40, Rgb(GetSysColor(COLOR_BTNFACE)));
+    SetString("Color", "$FF");  // red in the lowest byte: pure red
+    ASSERT_EQ(LoadBanner(), 5);
+    PaintAndCheck(5, 0, 40, 0xFF0000);
+}
+
+TEST_F(Paint, DrawLineLeavesTheEndPoint) {
+    Canvas canvas(10, 10);
+    DrawLine(canvas.dc(), 0x0000FF, 2, 1, 2, 6);  // pure red
+    for (int y = 0; y < 10; ++y) EXPECT_EQ(canvas.At(2, y), (y >= 1 && y < 6) ? 0xFF0000u : kUntouched) << y;
+    EXPECT_EQ(canvas.At(1, 3), kUntouched);
+    EXPECT_EQ(canvas.At(3, 3), kUntouched);
+}
+
+TEST_F(Paint, NothingWithoutAPicture) {
+    Canvas canvas(30, 30);
+    PaintBanner(RECT{0, 0, 27, 30}, canvas.dc(), clWhite);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) ASSERT_EQ(canvas.At(x, y), kUntouched);
+}

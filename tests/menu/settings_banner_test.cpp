@@ -1,0 +1,241 @@
+// The settings key and the loading of the picture, with real registry values and files.
+#include <gtest/gtest.h>
+
+#include "apperror.h"
+#include "banner.h"
+#include "banner_bmpmaker.h"
+#include "banner_testutil.h"
+#include "csetting.h"
+
+using namespace bannertest;
+
+namespace {
+
+// A 4 x 3 picture whose top-left pixel is pure red (0x00RRGGBB 0xFF0000).
+std::vector<std::uint8_t> SmallPicture() {
+    BmpSpec s;
+    s.width = 4;
+    s.height = 3;
+    s.pixels = Rows24({{0xFF0000, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}}, false);
+    return MakeBmpFile(s);
+}
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeleteSettings();
+        FreeBanner();
+        folder_ = TempFolder();
+        picture_ = WriteFile(folder_ + "small.bmp", SmallPicture());
+    }
+    void TearDown() override {
+        FreeBanner();
+        DeleteSettings();
+    }
+    // LoadBanner must fail with exactly this text and leave no picture.
+    void ExpectError(const std::string& text) {
+        try {
+            LoadBanner();
+            ADD_FAILURE() << "no error, expected: " << text;
+        } catch (const AppError& e) {
+            EXPECT_EQ(std::string(e.what()), text);
+        }
+        EXPECT_EQ(BannerBitmap, nullptr);
+    }
+    void ExpectBuiltIn() {
+        EXPECT_EQ(LoadBanner(), 27);
+        EXPECT_EQ(BannerColor, clWhite);
+        EXPECT_TRUE(BannerShown);
+        const DibPixels picture(BannerBitmap);
+        EXPECT_EQ(picture.width, 25);
+        EXPECT_EQ(picture.height, 140);
+        ASSERT_NE(picture.bits, nullptr);
+        EXPECT_EQ(picture.At(0, 0), 0xFFFFFFu);
+        EXPECT_EQ(picture.At(0, 139), 0xC00000u);
+    }
+    std::string folder_, picture_;
+};
+
+}  // namespace
+
+TEST_F(Settings, NoKeyGivesBuiltInPictureOnWhite) {
+    ExpectBuiltIn();
+    EXPECT_EQ(BannerFile, "");
+}
+
+TEST_F(Settings, EmptyKeyAndEmptyStringsCountAsMissing) {
+    SetString("Unrelated", "x");
+    ExpectBuiltIn();
+    SetString("Bitmap", "");
+    SetString("Color", "");
+    ExpectBuiltIn();
+}
+
+TEST_F(Settings, EachValueMissing) {
+    // Only "Color": the built-in picture is always on white.
+    SetString("Color", "clRed");
+    ExpectBuiltIn();
+    DeleteSettings();
+    // Only "ShowBorder" (on).
+    SetDword("ShowBorder", 1);
+    ExpectBuiltIn();
+    DeleteSettings();
+    // Only "Bitmap": the file's picture on its top-left pixel's colour (red).
+    SetString("Bitmap", picture_);
+    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(BannerFile, picture_);
+    EXPECT_EQ(BannerColor, 0x0000FF);
+    const DibPixels p(BannerBitmap);
+    EXPECT_EQ(p.width, 4);
+    EXPECT_EQ(p.height, 3);
+    EXPECT_EQ(p.At(3, 2), 11u);
+}
+
+TEST_F(Settings, ColorWithFilePicture) {
+    SetString("Bitmap", picture_);
+    struct Case {
+        const char* text;
+        TColor color;
+    };
+    const Case cases[] = {
+        {"clNone", 0x0000FF},  // as if missing: the top-left pixel
+        {"CLNONE", 0x0000FF},
+        {"clbtnface", clSystemColor + 15},
+        {"$FF0000", 0xFF0000},  // pure blue, red in the lowest byte
+        {"  255", 0x0000FF},
+        {"0x80000010", clBtnShadow},
+    };
+    for (const Case& c : cases) {
+        SetString("Color", c.text);
+        EXPECT_EQ(LoadBanner(), 6) << c.text;
+        EXPECT_EQ(BannerColor, c.color) << c.text;
+    }
+}
+
+TEST_F(Settings, BitmapThatIsNoFileGivesBuiltIn) {
+    SetString("Color", "clBlue");
+    for (const std::string& path : {folder_ + "missing.bmp", folder_, folder_.substr(0, folder_.size() - 1),
+                                     std::string("%TEMP%\\small.bmp")}) {
+        SetString("Bitmap", path);
+        ExpectBuiltIn();
+        EXPECT_EQ(BannerFile, path);
+    }
+}
+
+TEST_F(Settings, BitmapAsExpandStringAndRelativePath) {
+    SetString("Bitmap", picture_, REG_EXPAND_SZ);
+    EXPECT_EQ(LoadBanner(), 6);
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    SetCurrentDirectoryA(folder_.c_str());
+    SetString("Bitmap", "small.bmp");
+    EXPECT_EQ(LoadBanner(), 6);
+    SetCurrentDirectoryA(previous);
+}
+
+TEST_F(Settings, ShowBorderZeroLoadsNothing) {
+    const std::string broken = WriteFile(folder_ + "broken.bmp", {'B', 'M', 1, 2, 3});
+    for (const std::string& path : {picture_, broken}) {
+        SetString("Bitmap", path);
+        SetDword("ShowBorder", 0);
+        EXPECT_EQ(LoadBanner(), 0);
+        EXPECT_FALSE(BannerShown);
+        EXPECT_EQ(BannerBitmap, nullptr);
+        SetDword("ShowBorder", 7);  // any value but 0 is on
+        if (path == picture_) {
+            EXPECT_EQ(LoadBanner(), 6);
+            EXPECT_TRUE(BannerShown);
+        }
+    }
+}
+
+TEST_F(Settings, WrongTypes) {
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::vector<std::uint8_t> data;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Bitmap", REG_DWORD, {1, 0, 0, 0}, "Invalid data type for 'Bitmap'"},
+        {"Bitmap", REG_BINARY, {'a', 0}, "Invalid data type for 'Bitmap'"},
+        {"Bitmap", REG_MULTI_SZ, {'a', 0, 0}, "Invalid data type for 'Bitmap'"},
+        {"Color", REG_DWORD, {0xFF, 0, 0, 0}, "Invalid data type for 'Color'"},
+        {"Color", REG_BINARY, {}, "Invalid data type for 'Color'"},
+        {"ShowBorder", REG_SZ, {'1', 0}, "Invalid data type for 'ShowBorder'"},
+        {"ShowBorder", REG_BINARY, {0, 0, 0, 0}, "Invalid data type for 'ShowBorder'"},
+        {"ShowBorder", REG_BINARY, {}, "Invalid data type for 'ShowBorder'"},
+        {"ShowBorder", REG_BINARY, {0, 0, 0, 0, 0}, "Failed to get data for 'ShowBorder'"},
+        {"ShowBorder", REG_QWORD, {0, 0, 0, 0, 0, 0, 0, 0}, "Failed to get data for 'ShowBorder'"},
+        {"ShowBorder", REG_SZ, {'h', 'e', 'l', 'l', 'o', 0}, "Failed to get data for 'ShowBorder'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + c.text);
+        DeleteSettings();
+        SetValue(c.name, c.type, c.data.data(), static_cast<DWORD>(c.data.size()));
+        ExpectError(c.text);
+    }
+}
+
+TEST_F(Settings, BadColorText) {
+    SetString("Bitmap", picture_);
+    SetString("Color", "light red");
+    ExpectError("'light red' is not a valid integer value");
+}
+
+TEST_F(Settings, BadPictureFiles) {
+    std::vector<std::uint8_t> cut = SmallPicture();
+    cut.resize(cut.size() - 3);
+    std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    std::vector<std::uint8_t> huge = SmallPicture();
+    huge[18] = 0xFF;  // width 0x00FF00FF
+    huge[20] = 0xFF;
+    for (const auto& bytes : {cut, text, huge, std::vector<std::uint8_t>{}}) {
+        SetString("Bitmap", WriteFile(folder_ + "bad.bmp", bytes));
+        ExpectError("Bitmap image is not valid");
+    }
+}
+
+TEST_F(Settings, FileThatCannotBeOpened) {
+    SetString("Bitmap", picture_);
+    // Another handle that shares nothing keeps everyone else out.
+    HANDLE lock = CreateFileA(picture_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    ExpectError("Cannot open file " + picture_);
+    CloseHandle(lock);
+    EXPECT_EQ(LoadBanner(), 6);
+}
+
+TEST_F(Settings, OpenSettingsKeyReadsAndCreatesOnlyWhenAllowed) {
+    TRegKey registry;
+    EXPECT_EQ(registry.Access, static_cast<REGSAM>(KEY_READ));
+    EXPECT_FALSE(OpenSettingsKey(registry, "Larkspin", "", false));
+    HKEY probe = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsPath, 0, KEY_READ, &probe), ERROR_SUCCESS);
+
+    SetString("Color", "clRed");
+    ASSERT_TRUE(OpenSettingsKey(registry, "Larkspin", "", false));
+    EXPECT_EQ(registry.ReadString("Color"), "clRed");
+    EXPECT_FALSE(registry.ValueExists("Bitmap"));
+    // A key opened for reading refuses writes.
+    const char data[] = "x";
+    EXPECT_NE(RegSetValueExA(registry.CurrentKey(), "Color", 0, REG_SZ, reinterpret_cast<const BYTE*>(data), 2),
+              ERROR_SUCCESS);
+
+    EXPECT_FALSE(OpenSettingsKey(registry, "Larkspin", "Sub", false));
+    ASSERT_TRUE(OpenSettingsKey(registry, "Larkspin", "Sub", true));
+    registry.CloseKey();
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orrinwick Software\\Larkspin\\Sub", 0, KEY_READ, &probe),
+              ERROR_SUCCESS);
+    RegCloseKey(probe);
+}
+
+TEST_F(Settings, StringsWithoutTerminatorAndWithEmbeddedZero) {
+    SetValue("Bitmap", REG_SZ, picture_.data(), static_cast<DWORD>(picture_.size()));  // no trailing zero
+    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(BannerFile, picture_);
+    const char twoParts[] = "clRed\0clBlue";
+    SetValue("Color", REG_SZ, twoParts, sizeof(twoParts));
+    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(BannerColor, 0x0000FF);
+}
