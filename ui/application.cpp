@@ -52,7 +52,19 @@ void TApplication::SetTitle(const std::string& title) {
     if (handle_ != nullptr) SetWindowTextA(handle_, title_.c_str());
 }
 
-const std::string& TApplication::Title() const { return title_; }
+const std::string& TApplication::Title() const {
+    if (title_.empty()) {
+        char path[MAX_PATH] = {};
+        const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+        std::string name(path, length < MAX_PATH ? length : 0);
+        const std::size_t slash = name.find_last_of("\\/:");
+        if (slash != std::string::npos) name.erase(0, slash + 1);
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos) name.erase(dot);
+        title_ = name;
+    }
+    return title_;
+}
 
 HWND TApplication::Handle() const { return handle_; }
 
@@ -98,16 +110,23 @@ void TApplication::DestroyComponents() {
 
 void TApplication::ShowException(const std::exception& error) {
     const std::string text = ErrorBoxText(error.what());
-    MessageBoxA(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxA(handle_, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TApplication::HandleException() {
+    auto report = [this](const std::exception& error) {
+        if (OnException) {
+            OnException(this, error);
+        } else {
+            ShowException(error);
+        }
+    };
     try {
         throw;
     } catch (const std::exception& error) {
-        ShowException(error);
+        report(error);
     } catch (...) {
-        ShowException(std::runtime_error("Unknown error"));
+        report(std::runtime_error("Unknown error"));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     // CoUninitialize when Initialize's CoInitialize succeeded; at most once.
     void Uninitialize();
     void SetTitle(const std::string& title);
+    // The title; until one is set, the program file's name without its extension.
     const std::string& Title() const;
     // The application's own hidden top-level window. It owns every form, so the forms
     // have no task-bar button of their own; it is the one that would carry it.
@@ -63,8 +65,11 @@ public:
     // Error message box (MB_ICONERROR) captioned with the title; the text follows the
     // "." rule of ErrorBoxText.
     void ShowException(const std::exception& error);
-    // Shows the error that is being handled (call inside a catch block).
+    // The error that is being handled (call inside a catch block): given to
+    // OnException when it is set, otherwise shown with ShowException.
     void HandleException();
+    // Replaces the error box for handled errors (a program's own reporting, or tests).
+    std::function<void(TComponent* sender, const std::exception& error)> OnException;
 
     // Raised when the application as a whole loses activation (WM_ACTIVATEAPP false).
     TNotifyEvent OnDeactivate;
@@ -81,7 +86,7 @@ private:
     bool terminated_ = false;
     bool active_ = false;
     bool deactivateRaised_ = false;
-    std::string title_;
+    mutable std::string title_;
     HWND handle_ = nullptr;
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;

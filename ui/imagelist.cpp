@@ -19,7 +19,7 @@ void TImageList::SetHandle(HIMAGELIST handle) {
 
 void TImageList::SetBkColor(std::int32_t color) {
     bkColor_ = color;
-    if (handle_ != nullptr) ImageList_SetBkColor(handle_, color == NoColor ? CLR_NONE : ColorToRGB(color));
+    if (handle_ != nullptr) ImageList_SetBkColor(handle_, color == NoColor ? CLR_NONE : ToColorRef(color));
 }
 
 int TImageList::Count() const { return handle_ == nullptr ? 0 : ImageList_GetImageCount(handle_); }
@@ -31,7 +31,7 @@ void TImageList::Draw(HDC dc, int x, int y, int index, bool enabled) const {
     ImageList_Draw(handle_, index, dc, x, y, style);
 }
 
-COLORREF ColorToRGB(std::int32_t color) {
+COLORREF TImageList::ToColorRef(std::int32_t color) {
     const auto value = static_cast<std::uint32_t>(color);
     if ((value & 0xFF000000u) == 0x80000000u) return GetSysColor(static_cast<int>(value & 0xFFu));
     return static_cast<COLORREF>(value & 0x00FFFFFFu);

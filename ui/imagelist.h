@@ -29,6 +29,8 @@ public:
     std::int32_t BkColor() const { return bkColor_; }
     std::int32_t BlendColor = NoColor;
     bool Masked = true;
+    // A colour value (0x00BBGGRR, or 0x80000000 + system colour index) as a COLORREF.
+    static COLORREF ToColorRef(std::int32_t color);
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Count() const;
@@ -41,6 +43,3 @@ private:
     int width_ = 16;
     int height_ = 16;
 };
-
-// A colour value (0x00BBGGRR, or 0x80000000 + system colour index) as a COLORREF.
-COLORREF ColorToRGB(std::int32_t color);

@@ -1,0 +1,70 @@
+#pragma once
+// larkspin's main form: a small window beyond the screen's right edge that owns the
+// popup menu lkMainMenu and gives the program an active window while the menu is up.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "banner.h"
+#include "form.h"
+#include "listing.h"
+#include "menus.h"
+
+// The item table: every menu entry's record, by the index its item carries in its
+// Hint. Entry 0 is the root record. Records above 0 are owned by the table; every
+// record's list is freed by FreeMenuList.
+using TMenuList = std::vector<TMenuRecord*>;
+extern TMenuList MenuList;
+// Entry 0: the root, with static lifetime; its list is the folder the top level shows.
+extern TMenuRecord RootRecord;
+
+class Tlarkspinmainform : public TForm {
+public:
+    Tlarkspinmainform();
+
+    TPopupMenu lkMainMenu;
+
+    void AppDeactivate(TComponent* Sender);
+    void FormCreate(TComponent* Sender);
+    void FormShow(TComponent* Sender);
+    void FormActivate(TComponent* Sender);
+    void ShowMainMenu(TComponent* Sender);
+    void ShowSubMenu(TComponent* Sender);
+    void ExecuteItem(TComponent* Sender);
+    // Makes the children of parent from the folder's listing; folder null: the desktop.
+    // The folder's list is borrowed.
+    void ShowMenu(TMenuItem* parent, LPCITEMIDLIST folder);
+    // Reads one folder (null: the desktop) into list, in the folder's own order.
+    void ReadDir(TObjectList& list, LPCITEMIDLIST folder);
+    // A new absolute list for a folder path that is neither a link, shared, read-only
+    // nor hidden; null otherwise. Owned by the caller.
+    LPITEMIDLIST GetPath(IShellFolder* folder, const std::string& path);
+    void FormDestroy(TComponent* Sender);
+    void showempty(TMenuItem* item);
+    void DrawMargin(const RECT& Rect, HDC Canvas, TColor Color);
+    void lkMainMenuDrawMargin(TComponent* Sender, const RECT& Rect);
+
+    // The command line as the program got it: element 0 the program's own full path,
+    // element 1 (when there is one) the folder designator. Tests may replace it.
+    std::vector<std::string> Params;
+
+private:
+    bool topLevelMade_ = false;  // the top level is made once per run
+};
+
+extern Tlarkspinmainform* larkspinmainform;
+
+bool ShellHasDllGetVersion();
+// The system's small-icon image list (shared; never to be destroyed), or null.
+HIMAGELIST GetSystemImageList();
+// Appends record to the item table and returns its index.
+int AddMenuRecord(TMenuRecord* record);
+// Frees every list of the item table and every record but the root record.
+void FreeMenuList();
+// The end of the main unit: the item table's storage and the desktop folder go.
+void FinalizeMain();
+
+// The program's main block. readCursor reads the pointer position (GetCursorPos).
+int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT));
