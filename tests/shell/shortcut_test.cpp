@@ -1,0 +1,313 @@
+// Shortcut files written through the shell link object and read back as lists, the
+// "sflinks" folder beside the program, and the errors of the link object.
+#include <gtest/gtest.h>
+#include <wrl/client.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "comerror.h"
+#include "cpidl.h"
+#include "designator.h"
+#include "shelltest.h"
+#include "shortcut.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace {
+
+constexpr char kMyComputer[] = "1F50E04FD020EA3A6910A2D808002B30309D";
+
+struct ListFree {
+    void operator()(ITEMIDLIST* list) const { FreeIdList(list); }
+};
+using List = std::unique_ptr<ITEMIDLIST, ListFree>;
+
+std::wstring Wide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
+    wide.resize(static_cast<std::size_t>(length) - 1);
+    return wide;
+}
+
+// Writes a shortcut file through the shell link object; set gives it its target.
+void WriteShortcut(const std::wstring& path, const std::function<void(IShellLinkA*)>& set) {
+    ComPtr<IShellLinkA> link;
+    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link)), S_OK);
+    set(link.Get());
+    ComPtr<IPersistFile> file;
+    ASSERT_EQ(link.As(&file), S_OK);
+    ASSERT_EQ(file->Save(path.c_str(), TRUE), S_OK);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool CanOpenForWriting(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+// A folder beside a stand-in program file, with its "sflinks" folder and a real target.
+class ShortcutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = MakeTempFolder("lkshortcut");
+        program_ = root_ + "\\larkspin.exe";
+        target_ = root_ + "\\Target Folder";
+        ASSERT_TRUE(CreateDirectoryA((root_ + "\\sflinks").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryA(target_.c_str(), nullptr));
+    }
+    void TearDown() override { RemoveTree(root_); }
+
+    // Where a designator "sf:<name>" leads.
+    std::string SfPath(const std::string& designator) const {
+        const Designator d = ParseDesignator(designator);
+        EXPECT_EQ(d.kind, DesignatorKind::Shortcut) << designator;
+        return SfLinkPath(program_, d.payload);
+    }
+    void WriteFolderShortcut(const std::string& name) {
+        WriteShortcut(Wide(root_ + "\\sflinks\\" + name), [&](IShellLinkA* link) {
+            ASSERT_EQ(link->SetPath(target_.c_str()), S_OK);
+        });
+    }
+
+    std::string root_, program_, target_;
+};
+
+}  // namespace
+
+TEST_F(ShortcutTest, ToARealFolder) {
+    WriteFolderShortcut("Folder.lnk");
+    Spy().Reset();
+    List list(ShortcutToIdList(SfPath("sf:Folder.lnk")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Spy().IsLive(list.get()));
+    char path[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetPathFromIDListA(list.get(), path));
+    EXPECT_STRCASEEQ(path, target_.c_str());
+    EXPECT_TRUE(IsValidIdList(list.get()));
+}
+
+TEST_F(ShortcutTest, ToMyComputer) {
+    List drives(TextToIdList(kMyComputer));
+    WriteShortcut(Wide(root_ + "\\sflinks\\Drives.lnk"), [&](IShellLinkA* link) {
+        ASSERT_EQ(link->SetIDList(drives.get()), S_OK);
+    });
+    List list(ShortcutToIdList(SfPath("Sf:Drives.lnk")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(IdListToText(list.get()), kMyComputer);
+    EXPECT_TRUE(IsValidIdList(list.get()));
+}
+
+// Nothing is added to the name and nothing but a shortcut with a target gives a list.
+TEST_F(ShortcutTest, NoListFromAnythingElse) {
+    WriteFolderShortcut("Drives.lnk");
+    WriteFile(root_ + "\\sflinks\\notes.lnk", "hello, this is not a shortcut\r\n");
+    WriteFile(root_ + "\\sflinks\\empty.lnk", "");
+    WriteShortcut(Wide(root_ + "\\sflinks\\Blank.lnk"), [](IShellLinkA*) {});
+    const std::string cases[] = {
+        SfPath("sf:Missing.lnk"),
+        SfPath("sf:Drives"),  // only "Drives.lnk" exists
+        SfPath("sf:notes.lnk"),
+        SfPath("sf:empty.lnk"),
+        SfPath("sf:Blank.lnk"),  // a shortcut without a target
+        SfPath("sf:"),           // the folder itself
+        root_ + "\\nothere\\x.lnk",
+        "",
+    };
+    for (const std::string& path : cases) {
+        EXPECT_EQ(ShortcutToIdList(path), nullptr) << path;
+    }
+}
+
+// A damaged shortcut gives null or a list, never a crash; a list is a well-formed block
+// of the task allocator.
+TEST_F(ShortcutTest, TruncatedShortcuts) {
+    WriteFolderShortcut("Full.lnk");
+    const std::string full = ReadFile(root_ + "\\sflinks\\Full.lnk");
+    ASSERT_GT(full.size(), 80u);
+    int lists = 0;
+    for (std::size_t length = 0; length < full.size(); length += 3) {
+        const std::string path = root_ + "\\sflinks\\Cut.lnk";
+        WriteFile(path, full.substr(0, length));
+        Spy().Reset();
+        LPITEMIDLIST list = ShortcutToIdList(path);
+        if (list == nullptr) continue;
+        ++lists;
+        EXPECT_TRUE(Spy().IsLive(list)) << length;
+        EXPECT_EQ(static_cast<std::size_t>(GetIdListSize(list)), ListBytes(list).size()) << length;
+        FreeIdList(list);
+    }
+    std::printf("  %d of %zu cut lengths gave a list\n", lists, (full.size() + 2) / 3);
+}
+
+// A file name in the system's ANSI code page reaches the file.
+TEST_F(ShortcutTest, AnsiFileName) {
+    const std::wstring wideName = L"\u00C4rger \u00E9t\u00E9.lnk";
+    char ansi[64] = {};
+    BOOL lost = FALSE;
+    WideCharToMultiByte(CP_ACP, 0, wideName.c_str(), -1, ansi, sizeof(ansi), nullptr, &lost);
+    if (lost) GTEST_SKIP() << "code page " << GetACP() << " lacks the letters";
+    WriteShortcut(Wide(root_) + L"\\sflinks\\" + wideName, [&](IShellLinkA* link) {
+        ASSERT_EQ(link->SetPath(target_.c_str()), S_OK);
+    });
+    List list(ShortcutToIdList(SfPath(std::string("sf:") + ansi)));
+    EXPECT_NE(list, nullptr) << "code page " << GetACP();
+}
+
+// Reading needs no write access: a shortcut that nobody may open for writing still
+// gives its target.
+TEST_F(ShortcutTest, ReadOnlyShortcut) {
+    WriteFolderShortcut("Locked.lnk");
+    const std::string path = root_ + "\\sflinks\\Locked.lnk";
+
+    // Held open by another without write sharing.
+    {
+        HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(CanOpenForWriting(path));
+        List list(ShortcutToIdList(path));
+        EXPECT_NE(list, nullptr);
+        CloseHandle(holder);
+    }
+
+    // Immutable on the host file system (as root a read-only attribute stops nobody).
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (unixName == nullptr) GTEST_SKIP() << "not under Wine";
+    char* hostPath = unixName(Wide(path).c_str());
+    ASSERT_NE(hostPath, nullptr);
+    const std::string host = hostPath;
+    HeapFree(GetProcessHeap(), 0, hostPath);
+
+    // chattr runs as a host program; wait until its change shows.
+    auto chattr = [&](const char* flag, bool writable) {
+        std::string command = std::string("/usr/bin/chattr ") + flag + " \"" + host + "\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            return false;
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        for (int i = 0; i < 200; ++i) {
+            if (CanOpenForWriting(path) == writable) return true;
+            Sleep(25);
+        }
+        return false;
+    };
+    if (!chattr("+i", false)) GTEST_SKIP() << "chattr +i did not take on " << host;
+    struct Unlock {
+        std::function<bool(const char*, bool)> chattr;
+        ~Unlock() { chattr("-i", true); }
+    } unlock{chattr};
+
+    // Control: opening the link for reading and writing is refused.
+    ComPtr<IPersistFile> file;
+    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&file)), S_OK);
+    EXPECT_NE(file->Load(Wide(path).c_str(), STGM_READWRITE), S_OK);
+
+    Spy().Reset();
+    List list(ShortcutToIdList(path));
+    ASSERT_NE(list, nullptr);
+    char target[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetPathFromIDListA(list.get(), target));
+    EXPECT_STRCASEEQ(target, target_.c_str());
+}
+
+// --- Errors of the shell link object, with a stand-in for CoCreateInstance.
+
+namespace {
+
+// An object that offers IUnknown and, when it has a real link to lend, that link's
+// IShellLinkA, but never IPersistFile.
+class PartialLink : public IUnknown {
+public:
+    IShellLinkA* lend = nullptr;
+    LONG refs = 1;
+    STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown) {
+            *out = static_cast<IUnknown*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (riid == IID_IShellLinkA && lend != nullptr) return lend->QueryInterface(riid, out);
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(++refs); }
+    STDMETHODIMP_(ULONG) Release() override { return static_cast<ULONG>(--refs); }
+};
+
+struct CreateCall {
+    CLSID clsid{};
+    IUnknown* outer = reinterpret_cast<IUnknown*>(1);
+    DWORD context = 0;
+    IID iid{};
+};
+CreateCall g_create;
+HRESULT g_createResult = S_OK;
+IUnknown* g_created = nullptr;
+
+HRESULT WINAPI FakeCoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** out) {
+    g_create = {clsid, outer, context, iid};
+    *out = nullptr;
+    if (FAILED(g_createResult)) return g_createResult;
+    g_created->AddRef();
+    *out = g_created;
+    return S_OK;
+}
+
+}  // namespace
+
+TEST(ShortcutErrors, LinkObjectFailuresRaise) {
+    ComPtr<IShellLinkA> realLink;
+    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&realLink)), S_OK);
+    PartialLink bare, linkOnly;
+    linkOnly.lend = realLink.Get();
+
+    struct Case { const char* name; HRESULT createResult; PartialLink* object; HRESULT raised; };
+    const Case cases[] = {
+        {"class not registered", REGDB_E_CLASSNOTREG, nullptr, REGDB_E_CLASSNOTREG},
+        {"COM not initialised", CO_E_NOTINITIALIZED, nullptr, CO_E_NOTINITIALIZED},
+        {"no IShellLinkA", S_OK, &bare, E_NOINTERFACE},
+        {"no IPersistFile", S_OK, &linkOnly, E_NOINTERFACE},
+    };
+    ImportHook hook("ole32.dll", "CoCreateInstance", reinterpret_cast<void*>(&FakeCoCreateInstance));
+    for (const Case& c : cases) {
+        g_createResult = c.createResult;
+        g_created = c.object;
+        try {
+            ShortcutToIdList("C:\\x.lnk");
+            ADD_FAILURE() << c.name << ": nothing raised";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.Code(), c.raised) << c.name;
+            EXPECT_EQ(std::string(error.what()), SystemErrorText(c.raised)) << c.name;
+        }
+        EXPECT_TRUE(IsEqualCLSID(g_create.clsid, CLSID_ShellLink)) << c.name;
+        EXPECT_EQ(g_create.outer, nullptr) << c.name;
+        EXPECT_EQ(g_create.context, static_cast<DWORD>(CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER)) << c.name;
+        EXPECT_TRUE(IsEqualIID(g_create.iid, IID_IUnknown)) << c.name;
+        if (c.object != nullptr) {
+            EXPECT_EQ(c.object->refs, 1) << c.name << ": references left behind";
+        }
+    }
+    // The lent link got back every reference that was taken.
+    EXPECT_EQ(realLink.Get()->AddRef(), 2u);
+    realLink.Get()->Release();
+}
