@@ -1,0 +1,253 @@
+// The owner-drawn popup menu under Wine: item sizes and the image column, the left
+// margin and its drawing event, the menu handles made from the item tree, a submenu
+// made anew after its item's click event, choices reported through the menu's window.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "imagelist.h"
+#include "menus.h"
+
+namespace {
+
+std::unique_ptr<TMenuItem> Item(const std::string& caption) {
+    auto item = std::make_unique<TMenuItem>();
+    item->Caption = caption;
+    return item;
+}
+
+TMenuItem* ItemData(HMENU menu, int position) {
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_DATA | MIIM_FTYPE | MIIM_STATE;
+    EXPECT_TRUE(GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &mii));
+    return reinterpret_cast<TMenuItem*>(mii.dwItemData);
+}
+
+UINT ItemType(HMENU menu, int position) {
+    MENUITEMINFOA mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_FTYPE;
+    GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &mii);
+    return mii.fType;
+}
+
+TEST(PopupMenu, ItemSizesAndImageColumn) {
+    TPopupMenu menu;
+    menu.MinTextOffset = 10;
+    menu.ShowCheckMarks = false;
+    TMenuItem* top = menu.Items.Add(Item("Same text"));
+    TMenuItem* folder = menu.Items.Add(Item("Folder"));
+    TMenuItem* child = folder->Add(Item("Same text"));
+    EXPECT_EQ(top->GetParentMenu(), &menu);
+    EXPECT_EQ(child->GetParentMenu(), &menu);
+
+    EXPECT_EQ(menu.ImageColumnWidth(), 10);  // no images: MinTextOffset
+    const SIZE plainTop = menu.MeasureItem(*top);
+    const SIZE plainChild = menu.MeasureItem(*child);
+    EXPECT_EQ(plainTop.cx, plainChild.cx + 1);  // the top level's one-pixel offset
+    EXPECT_GE(plainTop.cy, GetSystemMetrics(SM_CYMENU) - 2);
+
+    // The margin widens the top level only, by LeftMargin + 1.
+    menu.LeftMargin = 27;
+    EXPECT_EQ(menu.MeasureItem(*top).cx, plainChild.cx + 28);
+    EXPECT_EQ(menu.MeasureItem(*child).cx, plainChild.cx);
+
+    // A 16-pixel image list: the column is at least the image's width + 2; an item
+    // with an image is at least the image's height + 4.
+    TImageList images;
+    images.SetHandle(ImageList_Create(16, 24, ILC_COLOR32 | ILC_MASK, 1, 1));
+    menu.Images = &images;
+    EXPECT_EQ(menu.ImageColumnWidth(), 18);
+    menu.MinTextOffset = 30;
+    EXPECT_EQ(menu.ImageColumnWidth(), 30);
+    child->ImageIndex = 0;
+    EXPECT_GE(menu.MeasureItem(*child).cy, 28);
+    EXPECT_EQ(menu.MeasureItem(*top).cy, plainTop.cy < 28 ? plainTop.cy : plainTop.cy);  // no image: unchanged
+    menu.Images = nullptr;
+}
+
+TEST(PopupMenu, HandlesFromTheTree) {
+    TPopupMenu menu;
+    menu.Items.Add(Item("Leaf"));
+    TMenuItem* folder = menu.Items.Add(Item("Folder"));
+    folder->Add(Item("-"));
+    TMenuItem* off = menu.Items.Add(Item("(Off)"));
+    off->Enabled = false;
+
+    HMENU root = menu.CreateHandle();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(GetMenuItemCount(root), 3);
+    EXPECT_EQ(ItemData(root, 0), menu.Items.Items(0));
+    EXPECT_EQ(ItemType(root, 0) & MFT_OWNERDRAW, static_cast<UINT>(MFT_OWNERDRAW));
+    HMENU sub = GetSubMenu(root, 1);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(GetMenuItemCount(sub), 1);
+    EXPECT_EQ(ItemType(sub, 0) & MFT_SEPARATOR, static_cast<UINT>(MFT_SEPARATOR));
+    EXPECT_EQ(GetSubMenu(root, 0), nullptr);
+    EXPECT_NE(GetMenuState(root, 2, MF_BYPOSITION) & MF_GRAYED, 0u);
+}
+
+TEST(PopupMenu, SubmenuShowsChildrenAsTheClickLeftThem) {
+    TPopupMenu menu;
+    TMenuItem* folder = menu.Items.Add(Item("Folder"));
+    folder->Add(Item("-"));
+    int clicks = 0;
+    folder->OnClick = [&](TComponent* sender) {
+        EXPECT_EQ(sender, folder);
+        ++clicks;
+        folder->Add(Item("First"));
+        TMenuItem* inner = folder->Add(Item("Inner folder"));
+        inner->Add(Item("-"));
+        folder->Delete(0);
+    };
+    HMENU root = menu.CreateHandle();
+    HMENU sub = GetSubMenu(root, 0);
+    SendMessageA(menu.WindowHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(root), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(clicks, 0);  // the top level has no owning item to raise
+    SendMessageA(menu.WindowHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(GetMenuItemCount(sub), 2);
+    EXPECT_EQ(ItemData(sub, 0), folder->Items(0));
+    EXPECT_EQ(folder->Items(0)->Caption, "First");
+    HMENU inner = GetSubMenu(sub, 1);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(GetMenuItemCount(inner), 1);
+
+    // A choice, reported by position, raises the chosen item's click event.
+    TComponent* chosen = nullptr;
+    folder->Items(0)->OnClick = [&](TComponent* sender) { chosen = sender; };
+    SendMessageA(menu.WindowHandle(), WM_MENUCOMMAND, 0, reinterpret_cast<LPARAM>(sub));
+    EXPECT_EQ(chosen, folder->Items(0));
+    // A position beyond the items, or an unknown menu, raises nothing.
+    chosen = nullptr;
+    SendMessageA(menu.WindowHandle(), WM_MENUCOMMAND, 5, reinterpret_cast<LPARAM>(sub));
+    SendMessageA(menu.WindowHandle(), WM_MENUCOMMAND, 0, 0);
+    EXPECT_EQ(chosen, nullptr);
+}
+
+TEST(PopupMenu, AccessKeysOfOwnerDrawnItems) {
+    TPopupMenu menu;
+    menu.Items.Add(Item("&Open"));
+    menu.Items.Add(Item("A && B"));
+    menu.Items.Add(Item("&Save"));
+    menu.Items.Add(Item("&Second s"));
+    HMENU root = menu.CreateHandle();
+    auto menuChar = [&](char c) {
+        return SendMessageA(menu.WindowHandle(), WM_MENUCHAR, MAKEWPARAM(c, MF_POPUP), reinterpret_cast<LPARAM>(root));
+    };
+    EXPECT_EQ(menuChar('o'), MAKELRESULT(0, MNC_EXECUTE));
+    EXPECT_EQ(menuChar('O'), MAKELRESULT(0, MNC_EXECUTE));
+    EXPECT_EQ(menuChar('s'), MAKELRESULT(2, MNC_SELECT));  // two items share the key
+    EXPECT_EQ(HIWORD(menuChar('b')), MNC_IGNORE);         // "&&" is no access key
+}
+
+class MarginDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 200, 300);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+        RECT all{0, 0, 200, 300};
+        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+        FillRect(dc, &all, magenta);
+        DeleteObject(magenta);
+        top = menu.Items.Add(Item("Top"));
+        folder = menu.Items.Add(Item("Folder"));
+        child = folder->Add(Item("Child"));
+        menu.OnDrawMargin = [this](TComponent* sender, const RECT& rect) {
+            EXPECT_EQ(sender, &menu);
+            margins.push_back(rect);
+            canvasDuring = menu.Canvas();
+        };
+        menu.CreateHandle();
+    }
+    void TearDown() override {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    void Draw(TMenuItem* item, UINT action, UINT state = 0) {
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_MENU;
+        draw.itemAction = action;
+        draw.itemState = state;
+        draw.hDC = dc;
+        draw.rcItem = RECT{0, 20, 200, 40};
+        draw.itemData = reinterpret_cast<ULONG_PTR>(item);
+        SendMessageA(menu.WindowHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    }
+    COLORREF Pixel(int x, int y) { return GetPixel(dc, x, y); }
+
+    TPopupMenu menu;
+    TMenuItem* top = nullptr;
+    TMenuItem* folder = nullptr;
+    TMenuItem* child = nullptr;
+    std::vector<RECT> margins;
+    HDC canvasDuring = nullptr;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+TEST_F(MarginDrawing, RaisedForTopLevelItemsDrawnInFull) {
+    menu.LeftMargin = 27;
+    Draw(top, ODA_DRAWENTIRE);
+    ASSERT_EQ(margins.size(), 1u);
+    EXPECT_EQ(margins[0].left, 0);
+    EXPECT_EQ(margins[0].right, 27);
+    EXPECT_EQ(margins[0].top, 0);      // the clip box's vertical extent,
+    EXPECT_EQ(margins[0].bottom, 300);  // not the item's own
+    EXPECT_EQ(canvasDuring, dc);
+    EXPECT_EQ(menu.Canvas(), nullptr);  // valid only during the event
+    // The item starts LeftMargin + 1 to the right: column 27 is left alone.
+    EXPECT_EQ(Pixel(27, 30), RGB(255, 0, 255));
+    EXPECT_NE(Pixel(28, 30), RGB(255, 0, 255));
+
+    Draw(top, ODA_SELECT, ODS_SELECTED);
+    Draw(top, ODA_FOCUS);
+    Draw(child, ODA_DRAWENTIRE);
+    EXPECT_EQ(margins.size(), 1u);
+
+    // The clip box decides the height.
+    IntersectClipRect(dc, 0, 50, 200, 120);
+    Draw(folder, ODA_DRAWENTIRE);
+    ASSERT_EQ(margins.size(), 2u);
+    EXPECT_EQ(margins[1].top, 50);
+    EXPECT_EQ(margins[1].bottom, 120);
+}
+
+TEST_F(MarginDrawing, NoMarginNoEvent) {
+    Draw(top, ODA_DRAWENTIRE);
+    EXPECT_TRUE(margins.empty());
+    // Without a margin the item starts one pixel in from the menu's left edge.
+    EXPECT_EQ(Pixel(0, 30), RGB(255, 0, 255));
+    EXPECT_NE(Pixel(1, 30), RGB(255, 0, 255));
+}
+
+TEST(ImageList, SharedHandleSurvivesAndTakesNoBackground) {
+    HIMAGELIST shared = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    {
+        TImageList images;
+        images.SetHandle(shared);
+        images.ShareImages = true;
+        images.SetBkColor(TImageList::NoColor);
+        EXPECT_EQ(ImageList_GetBkColor(shared), CLR_NONE);
+        images.SetBkColor(0x0000FF);
+        EXPECT_EQ(ImageList_GetBkColor(shared), RGB(255, 0, 0));
+        images.SetBkColor(TImageList::NoColor);
+        EXPECT_EQ(images.Width(), 16);
+    }
+    // Still a working list after its sharer went.
+    EXPECT_EQ(ImageList_GetImageCount(shared), 0);
+    int cx = 0;
+    int cy = 0;
+    EXPECT_TRUE(ImageList_GetIconSize(shared, &cx, &cy));
+    ImageList_Destroy(shared);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Access keys and separator lines of menu captions.
+#include <gtest/gtest.h>
+
+#include "menutext.h"
+
+namespace {
+
+TEST(MenuAccessKey, Table) {
+    const struct {
+        const char* caption;
+        char key;
+    } cases[] = {
+        {"", '\0'},       {"Open", '\0'},    {"&Open", 'o'},   {"Save &As", 'a'},  {"A && B", '\0'},
+        {"A && &B", 'b'}, {"Trailing&", '\0'}, {"&&&X", 'x'},  {"&1 first", '1'},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MenuAccessKey(c.caption), c.key) << c.caption;
+}
+
+TEST(IsMenuLine, OnlyASingleDash) {
+    EXPECT_TRUE(IsMenuLine("-"));
+    EXPECT_FALSE(IsMenuLine("--"));
+    EXPECT_FALSE(IsMenuLine("-x"));
+    EXPECT_FALSE(IsMenuLine(""));
+}
+
+}  // namespace
