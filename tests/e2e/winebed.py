@@ -119,7 +119,7 @@ class Session:
 
     def reg_add(self, key, name, kind, data):
         """reg add KEY /v NAME /t KIND /d DATA /f (name None: the default value)."""
-        args = ["reg", "add", key]
+        args = ["add", key]
         args += ["/ve"] if name is None else ["/v", name]
         args += ["/t", kind, "/d", data, "/f"]
         rc = self.run("reg", args)
