@@ -1,0 +1,243 @@
+"""nimbeck end to end: the real program under Wine reads its list, shows one icon with
+its tooltip per usable entry in Wine's system tray window, starts entries on a double
+click or "Ausführen", and ends on "Schließen". Stand-ins copied from the recorder
+(larkspin.exe, tool.exe) write down the command lines they get."""
+import os
+import shutil
+import sys
+import time
+
+from winebed import (Session, click, crop_rgb, mouse_move, pixel, read_log, screenshot, top_windows,
+                     visible_windows, wait_for, keys)
+
+COMPUTER = "1F50E04FD020EA3A6910A2D808002B30309D"
+RED, BLUE, GREEN = (224, 0, 0), (0, 0, 224), (0, 192, 0)
+LONG_HINT = "A tooltip that goes on and on past the sixty-three characters the area shows|x"
+
+passed = 0
+failed = 0
+
+
+def check(name, condition, detail=""):
+    global passed, failed
+    if condition:
+        passed += 1
+        print("ok   " + name)
+    else:
+        failed += 1
+        print("FAIL " + name + ("  " + str(detail) if detail else ""))
+
+
+def setup(s, entries):
+    """A folder with nimbeck, its stand-ins, the icon files and a list file."""
+    app = s.mkdir("app")
+    shutil.copy(s.bin("tray/nimbeck.exe"), app)
+    shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(app, "larkspin.exe"))
+    shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(app, "tool.exe"))
+    shutil.copy(s.bin("tests/tray/tiptext.exe"), app)
+    for colour in ("red", "blue", "green"):
+        shutil.copy(s.bin("tests/tray/%s.ico" % colour), app)
+    w = s.winpath(app)
+    with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
+        f.write(entries.replace("$APP", w))
+    return app
+
+
+def reg_add(s, key, kind, data):
+    """The default value of key (reg add ... /ve), retried once."""
+    for _ in range(2):
+        p = s.start("reg", ["add", key, "/ve", "/t", kind, "/d", data, "/f"])
+        if p.wait(60) == 0:
+            return
+        print("     reg add: %s %s" % (p.output().strip(), p.errors().strip()[-300:]))
+        time.sleep(1)
+    raise RuntimeError("reg add failed: " + key)
+
+
+def tray_window():
+    wins = visible_windows(name="Wine System Tray")
+    return wins[0] if wins else None
+
+
+def icon_point(tray, i):
+    _, _, _, x, y, _, _ = tray
+    return x + 10 + 20 * i, y + 10
+
+
+def icon_colours(s, tray, count):
+    shot = screenshot(s.file("tray.png"))
+    return [pixel(shot, *icon_point(tray, i)) for i in range(count)]
+
+
+def menu_windows():
+    return [w for w in visible_windows(class_contains="nimbeck") if w[1] != "nimbeckmainform"]
+
+
+def tooltip(s, app):
+    p = s.start(os.path.join(app, "tiptext.exe"))
+    p.wait(20)
+    return [line for line in p.output().splitlines() if line]
+
+
+def wait_tip(s, app, point):
+    """The tooltip shown while the pointer rests on point (none shown before)."""
+    mouse_move(700, 600)
+    try:
+        wait_for(lambda: not tooltip(s, app), timeout=15, interval=0.3, what="tooltip gone")
+    except TimeoutError:
+        pass
+    mouse_move(point[0] + 2, point[1] + 2)
+    mouse_move(*point)
+    try:
+        return wait_for(lambda: tooltip(s, app), timeout=10, interval=0.3, what="tooltip")
+    except TimeoutError:
+        return []
+
+
+def main_scenario():
+    with Session("nimbeck_main") as s:
+        app = setup(s, "[Red]\r\nParameter=$APP\\my folder\r\nIconFile=$APP\\red.ico\r\nHint=Red folder|more\r\n\r\n"
+                       "[Skipped]\r\nType=link\r\nParameter=C:\\\r\nIconFile=$APP\\green.ico\r\n\r\n"
+                       "[Blue]\r\nParameter=PIDL:" + COMPUTER + "\r\nIconFile=$APP\\blue.ico\r\nHint=" + LONG_HINT +
+                       "\r\n\r\n[Tool]\r\nType=app\r\nFilename=$APP\\tool.exe\r\nParameter=one \"two three\"\r\n"
+                       "IconFile=$APP\\green.ico\r\n")
+        os.makedirs(os.path.join(app, "my folder"))
+        larkspin_log = os.path.join(app, "larkspin.exe.log")
+        tool_log = os.path.join(app, "tool.exe.log")
+        mouse_move(700, 600)
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        tray = wait_for(tray_window, timeout=30, what="tray window")
+        time.sleep(1.0)
+        colours = icon_colours(s, tray, 4)
+        check("icons in list order, skipped section leaves no gap", colours[:3] == [RED, BLUE, GREEN], colours)
+        check("no fourth icon", colours[3] not in (RED, BLUE, GREEN), colours)
+        check("nimbeck keeps running", p.running())
+
+        # A single left click and a middle click do nothing.
+        click(1, *icon_point(tray, 0))
+        click(2, *icon_point(tray, 0))
+        time.sleep(1.5)
+        check("single and middle click start nothing", read_log(larkspin_log) == [] and not menu_windows())
+
+        click(1, *icon_point(tray, 0), repeat=2)
+        records = wait_for(lambda: read_log(larkspin_log), what="larkspin start")
+        want = s.winpath(os.path.join(app, "my folder"))
+        check("double click starts larkspin with the path as one argument",
+              records[0]["args"] == [want], records)
+        check("larkspin started from nimbeck's folder",
+              records[0]["cmdline"].lower().startswith('"' + s.winpath(app).lower() + "\\larkspin.exe"), records)
+
+        time.sleep(2.0)  # let the started program come and go before the next click
+        click(1, *icon_point(tray, 1), repeat=2)
+        records = wait_for(lambda: read_log(larkspin_log)[1:], what="second larkspin start")
+        check("PIDL: reaches larkspin as pidl: with the payload unchanged",
+              records[0]["args"] == ["pidl:" + COMPUTER], records)
+
+        time.sleep(2.0)
+        # Right click: the menu at the cursor; "Ausführen" (lower item) starts that icon's entry.
+        point = icon_point(tray, 2)
+        click(3, *point)
+        menu = wait_for(menu_windows, timeout=10, what="popup menu")[0]
+        _, _, _, mx, my, mw, mh = menu
+        check("menu opens at the cursor", (mx, my) == point, (menu, point))
+        check("menu holds two items", 30 <= mh <= 60, menu)
+        shot = screenshot(s.file("menu.png"))
+        rows = crop_rgb(shot, mx, my, mw, mh)
+        dark = [sum(1 for r, g, b in row if r + g + b < 200) for row in rows]
+        upper, lower = sum(dark[:mh // 2]), sum(dark[mh // 2:])
+        check("both items have captions", upper > 20 and lower > 20, (upper, lower))
+        check("the default item is drawn bold", lower > upper, (upper, lower))
+        click(1, mx + mw // 2, my + mh * 3 // 4)
+        records = wait_for(lambda: read_log(tool_log), what="tool start")
+        check("Ausführen starts the entry of the icon", records[0]["args"] == ["one", "two three"], records)
+        check("menu closed after choosing", not menu_windows())
+
+        time.sleep(2.0)
+        tips = wait_tip(s, app, icon_point(tray, 0))
+        check("tooltip is the text before '|'", tips == ["Red folder"], tips)
+        tips = wait_tip(s, app, icon_point(tray, 1))
+        check("long tooltip cut to 63 characters", tips == [LONG_HINT[:63]], tips)
+
+        # "Schließen" (upper item) ends nimbeck and removes its icons.
+        click(3, *icon_point(tray, 0))
+        menu = wait_for(menu_windows, timeout=10, what="popup menu")[0]
+        _, _, _, mx, my, mw, mh = menu
+        click(1, mx + mw // 2, my + mh // 4)
+        try:
+            code = p.wait(20)
+        except TimeoutError:
+            code = None
+        check("Schließen ends nimbeck", code == 0, code)
+        time.sleep(1.0)
+        tray_after = tray_window()
+        colours = icon_colours(s, tray_after, 3) if tray_after else []
+        check("its icons are gone", not any(c in (RED, BLUE, GREEN) for c in colours), colours)
+        check("no further start", len(read_log(larkspin_log)) == 2 and len(read_log(tool_log)) == 1)
+
+
+def no_usable_entry():
+    with Session("nimbeck_empty") as s:
+        app = setup(s, "[Old]\r\nType=link\r\nParameter=C:\\\r\n[Gone]\r\nParameter=C:\\no such folder\r\n"
+                       "[App]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\n")
+        start = time.time()
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        try:
+            code = p.wait(20)
+        except TimeoutError:
+            code = None
+        check("a list with no usable entry ends nimbeck at once", code == 0, code)
+        print("     ended after %.1f s" % (time.time() - start))
+        check("no message box", not visible_windows(name="nimbeck"))
+
+
+def zero_icon():
+    with Session("nimbeck_zero") as s:
+        reg_add(s, r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\nimbeck_gone.exe", "REG_SZ",
+                r"C:\no such folder\gone.exe")
+        app = setup(s, "[Gone]\r\nType=app\r\nFilename=nimbeck_gone.exe\r\n")
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        time.sleep(5)
+        check("an entry whose icon is 0 keeps nimbeck running", p.running())
+        tray = tray_window()
+        colours = icon_colours(s, tray, 1) if tray else []
+        check("and shows nothing", tray is None or colours[0] == (255, 255, 255) or colours[0] not in (RED, BLUE, GREEN),
+              (tray, colours))
+
+
+def read_error():
+    with Session("nimbeck_error") as s:
+        reg_add(s, r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\nimbeck_dword.exe", "REG_DWORD", "7")
+        app = setup(s, "[Before]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n"
+                       "[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
+                       "[After]\r\nParameter=$APP\r\nIconFile=$APP\\blue.ico\r\n")
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        try:
+            box = wait_for(lambda: visible_windows(name="nimbeck"), timeout=30, what="error box")[0]
+        except TimeoutError:
+            box = None
+        check("a wrong registry type is reported in a box captioned nimbeck", box is not None, top_windows())
+        if box is not None:
+            _, _, _, bx, by, bw, bh = box
+            mouse_move(bx + bw // 2, by + bh // 2)
+            keys("Return")
+            wait_for(lambda: not visible_windows(name="nimbeck"), timeout=10, what="box closed")
+        time.sleep(1.5)
+        check("nimbeck runs on after the box", p.running())
+        tray = tray_window()
+        colours = icon_colours(s, tray, 2) if tray else []
+        check("the icon made before the error stays, the rest is not read",
+              len(colours) == 2 and colours[0] == RED and colours[1] != BLUE, colours)
+
+
+def main():
+    for scenario in (main_scenario, no_usable_entry, zero_icon, read_error):
+        try:
+            scenario()
+        except Exception as error:  # a scenario that breaks counts as one failure
+            check(scenario.__name__ + " ran to its end", False, repr(error))
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
