@@ -1,0 +1,514 @@
+// larkspin's main form under Wine on real folders: the item tree that ShowMenu and
+// ShowSubMenu make, the root that every kind of designator resolves to, the end of the
+// run (every list freed once), launching, the shell's view flags, the settings error
+// and the pointer failure at start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "application.h"
+#include "cpidl.h"
+#include "globals.h"
+#include "lkcore.h"
+#include "mainform.h"
+#include "shelltest.h"
+
+namespace {
+
+std::string ProgramPath() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+std::string ProgramDir() {
+    const std::string path = ProgramPath();
+    return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+void MakeTextFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    WriteFile(file, "x", 1, &written, nullptr);
+    CloseHandle(file);
+}
+
+// Wine ignores the read-only attribute when it is set on a folder, but reports it for a
+// folder that nobody may write to: change the folder's mode on the host.
+void SetHostMode(const std::string& path, const char* mode) {
+    using UnixNameFn = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixNameFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    ASSERT_NE(unixName, nullptr) << "runs under Wine only";
+    char* name = unixName(std::wstring(path.begin(), path.end()).c_str());
+    ASSERT_NE(name, nullptr);
+    std::string command = std::string("start.exe /unix /bin/chmod ") + mode + " \"" + name + "\"";
+    HeapFree(GetProcessHeap(), 0, name);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const bool wantReadOnly = std::strcmp(mode, "555") == 0;
+    for (int i = 0; i < 100; ++i) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (((attributes & FILE_ATTRIBUTE_READONLY) != 0) == wantReadOnly) return;
+        Sleep(50);
+    }
+    FAIL() << "mode of " << path << " not changed";
+}
+
+void MakeDir(const std::string& path, DWORD attributes = 0) {
+    ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path;
+    if (attributes != 0) {
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes)) << path;
+    }
+}
+
+// A shortcut to a path, written with the path's parsed list (Wine's SetPath marks a
+// folder target as a file).
+void WriteShortcut(const std::string& path, const std::string& target) {
+    IShellLinkA* link = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                               reinterpret_cast<void**>(&link)),
+              S_OK);
+    LPITEMIDLIST list = ParseName(std::wstring(target.begin(), target.end()));
+    EXPECT_NE(list, nullptr) << target;
+    EXPECT_EQ(link->SetIDList(list), S_OK);
+    FreeIdList(list);
+    IPersistFile* file = nullptr;
+    EXPECT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), S_OK);
+    std::wstring wide(path.begin(), path.end());
+    EXPECT_EQ(file->Save(wide.c_str(), TRUE), S_OK) << path;
+    file->Release();
+    link->Release();
+}
+
+// The text form of a path's absolute list, for "pidl:" designators.
+std::string ListText(const std::string& path) {
+    LPITEMIDLIST list = ParseName(std::wstring(path.begin(), path.end()));
+    EXPECT_NE(list, nullptr) << path;
+    const std::string text = IdListToText(list);
+    FreeIdList(list);
+    return text;
+}
+
+std::vector<std::string> Captions(const TMenuItem& parent) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < parent.Count(); ++i) captions.push_back(parent.Items(i)->Caption);
+    return captions;
+}
+
+bool Has(const std::vector<std::string>& captions, const std::string& caption) {
+    return std::find(captions.begin(), captions.end(), caption) != captions.end();
+}
+
+TMenuItem* Find(const TMenuItem& parent, const std::string& caption) {
+    for (int i = 0; i < parent.Count(); ++i) {
+        if (parent.Items(i)->Caption == caption) return parent.Items(i);
+    }
+    return nullptr;
+}
+
+bool IsEmptyMarker(const TMenuItem& parent) {
+    return parent.Count() == 1 && parent.Items(0)->Caption == "(Leer)" && !parent.Items(0)->Enabled &&
+           !parent.Items(0)->OnClick && parent.Items(0)->ImageIndex < 0;
+}
+
+class LarkspinForm : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Application.Initialize();
+        Application.SetTitle("Larkspin");
+        folder_ = MakeTempFolder("lkform");
+        const std::string& f = folder_;
+        MakeDir(f + "\\Sub");
+        MakeTextFile(f + "\\Sub\\inner.txt");
+        MakeDir(f + "\\Sub\\deeper");
+        MakeTextFile(f + "\\Sub\\deeper\\d.txt");
+        MakeDir(f + "\\Empty");
+        MakeDir(f + "\\Locked");
+        MakeTextFile(f + "\\Locked\\x.txt");
+        SetHostMode(f + "\\Locked", "555");
+        MakeDir(f + "\\Hidden");
+        MakeTextFile(f + "\\Hidden\\y.txt");
+        SetFileAttributesA((f + "\\Hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
+        MakeTextFile(f + "\\A & B.txt");
+        MakeTextFile(f + "\\Tom&&Jerry.txt");
+    }
+    static void TearDownTestSuite() {
+        SetHostMode(folder_ + "\\Locked", "755");
+        SetFileAttributesA((folder_ + "\\Hidden").c_str(), FILE_ATTRIBUTE_NORMAL);
+        RemoveTree(folder_);
+    }
+
+    void SetUp() override { NewForm(); }
+    void TearDown() override { EndForm(); }
+
+    void NewForm() {
+        errors.clear();
+        Application.OnException = [this](TComponent*, const std::exception& e) { errors.push_back(e.what()); };
+        form = std::make_unique<Tlarkspinmainform>();
+        form->CreateForm();
+    }
+    void EndForm() {
+        if (!form) return;
+        form->DestroyForm();
+        FinalizeMain();
+        form.reset();
+        larkspinmainform = nullptr;
+        Application.OnDeactivate = nullptr;
+        Application.OnException = nullptr;
+    }
+    // The top level for a command line with the designator (none when null).
+    const TMenuItem& Open(const char* designator) {
+        form->Params = {ProgramPath()};
+        if (designator != nullptr) form->Params.push_back(designator);
+        form->ShowMainMenu(&form->lkMainMenu);
+        return form->lkMainMenu.Items;
+    }
+    const TMenuItem& Open(const std::string& designator) { return Open(designator.c_str()); }
+
+    static std::string folder_;
+    std::unique_ptr<Tlarkspinmainform> form;
+    std::vector<std::string> errors;
+};
+
+std::string LarkspinForm::folder_;
+
+TEST_F(LarkspinForm, CreationPlacesTheFormAndRegistersTheRoot) {
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->Left(), GetSystemMetrics(SM_CXSCREEN) + 10);
+    EXPECT_EQ(form->Top(), 295);
+    EXPECT_EQ(form->ClientSize().cx, 104);
+    EXPECT_EQ(form->ClientSize().cy, 1);
+    EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), Application.Handle());
+    ASSERT_EQ(MenuList.size(), 1u);
+    EXPECT_EQ(MenuList[0], &RootRecord);
+    EXPECT_EQ(RootRecord.IdList, nullptr);
+    EXPECT_NE(DesktopFolder, nullptr);
+    EXPECT_TRUE(static_cast<bool>(Application.OnDeactivate));
+    EXPECT_EQ(form->lkMainMenu.MinTextOffset, 10);
+    EXPECT_FALSE(form->lkMainMenu.ShowCheckMarks);
+}
+
+TEST_F(LarkspinForm, TreeOfTheTopLevelAndLazySubmenus) {
+    const TMenuItem& top = Open(folder_);
+    const std::vector<std::string> captions = Captions(top);
+    EXPECT_TRUE(Has(captions, "A && B.txt"));
+    EXPECT_TRUE(Has(captions, "Tom&&&&Jerry.txt"));
+    EXPECT_TRUE(Has(captions, "Sub"));
+    EXPECT_TRUE(Has(captions, "Empty"));
+    EXPECT_TRUE(Has(captions, "Locked"));
+    EXPECT_FALSE(Has(captions, "Hidden"));  // hidden items are not shown by default
+    ASSERT_EQ(top.Count(), 5);
+
+    // Hints number the items in the order they were made; the table holds their records.
+    ASSERT_EQ(MenuList.size(), 6u);
+    for (int i = 0; i < top.Count(); ++i) {
+        const TMenuItem* item = top.Items(i);
+        EXPECT_EQ(item->Hint, std::to_string(i + 1)) << item->Caption;
+        EXPECT_EQ(item->Tag, 0);
+        EXPECT_GE(item->ImageIndex, 0);
+        EXPECT_TRUE(static_cast<bool>(item->OnClick));
+        EXPECT_NE(MenuList[static_cast<std::size_t>(i + 1)]->IdList, nullptr);
+        const bool folder = item->Caption == "Sub" || item->Caption == "Empty" || item->Caption == "Locked";
+        if (folder) {
+            ASSERT_EQ(item->Count(), 1) << item->Caption;
+            EXPECT_EQ(item->Items(0)->Caption, "-");
+        } else {
+            EXPECT_EQ(item->Count(), 0) << item->Caption;
+        }
+    }
+    EXPECT_TRUE(MenuList[static_cast<std::size_t>(std::stoi(Find(top, "Sub")->Hint))]->Expandable);
+    EXPECT_FALSE(MenuList[static_cast<std::size_t>(std::stoi(Find(top, "Locked")->Hint))]->Expandable);
+
+    // The system's small-icon list, shared, on a background of no colour.
+    ASSERT_NE(form->lkMainMenu.Images, nullptr);
+    EXPECT_EQ(form->lkMainMenu.Images->Handle(), GetSystemImageList());
+    EXPECT_TRUE(form->lkMainMenu.Images->ShareImages);
+    EXPECT_EQ(ImageList_GetBkColor(form->lkMainMenu.Images->Handle()), CLR_NONE);
+    EXPECT_EQ(form->lkMainMenu.OwnedImageLists(), 1);
+
+    // Opening Sub reads it once; numbering goes on after every item made before.
+    TMenuItem* sub = Find(top, "Sub");
+    sub->Click();
+    EXPECT_EQ(sub->Tag, -1);
+    ASSERT_EQ(sub->Count(), 2);
+    TMenuItem* deeper = Find(*sub, "deeper");
+    ASSERT_NE(deeper, nullptr);
+    ASSERT_NE(Find(*sub, "inner.txt"), nullptr);
+    EXPECT_EQ(sub->Items(0)->Hint, "6");
+    EXPECT_EQ(sub->Items(1)->Hint, "7");
+    EXPECT_EQ(deeper->Count(), 1);
+    EXPECT_EQ(MenuList.size(), 8u);
+    sub->Click();  // a second opening adds nothing
+    EXPECT_EQ(sub->Count(), 2);
+    EXPECT_EQ(MenuList.size(), 8u);
+
+    deeper->Click();
+    ASSERT_EQ(deeper->Count(), 1);
+    EXPECT_EQ(deeper->Items(0)->Caption, "d.txt");
+    EXPECT_EQ(deeper->Items(0)->Hint, "8");
+
+    // An empty folder, and a read-only one whatever it holds: only "(Leer)".
+    TMenuItem* empty = Find(top, "Empty");
+    empty->Click();
+    EXPECT_TRUE(IsEmptyMarker(*empty));
+    EXPECT_EQ(empty->Tag, -1);
+    TMenuItem* locked = Find(top, "Locked");
+    locked->Click();
+    EXPECT_TRUE(IsEmptyMarker(*locked));
+    EXPECT_EQ(MenuList.size(), 9u);
+
+    // A second activation shows the same top level: nothing appended, no second list.
+    Open(folder_);
+    EXPECT_EQ(top.Count(), 5);
+    EXPECT_EQ(form->lkMainMenu.OwnedImageLists(), 1);
+    EXPECT_EQ(MenuList.size(), 9u);
+}
+
+TEST_F(LarkspinForm, EveryListIsFreedOnceAtTheEnd) {
+    const TMenuItem& top = Open(folder_);
+    Find(top, "Sub")->Click();
+    Find(*Find(top, "Sub"), "deeper")->Click();
+    ASSERT_NE(RootRecord.IdList, nullptr);
+    std::vector<void*> lists;
+    for (TMenuRecord* record : MenuList) {
+        ASSERT_NE(record->IdList, nullptr);
+        EXPECT_TRUE(Spy().IsLive(record->IdList));
+        lists.push_back(record->IdList);
+    }
+    ASSERT_EQ(lists.size(), 9u);
+    Spy().Reset();
+    form->DestroyForm();
+    for (void* list : lists) {
+        EXPECT_EQ(std::count(Spy().Freed().begin(), Spy().Freed().end(), list), 1);
+        EXPECT_FALSE(Spy().IsLive(list));
+    }
+    // The root record stays (it is static), without its list.
+    EXPECT_EQ(RootRecord.IdList, nullptr);
+    EXPECT_EQ(MenuList[0], &RootRecord);
+}
+
+enum class Shows { Folder, Locked, Hidden, Empty, Desktop, Drive, ProgramFolder };
+
+TEST_F(LarkspinForm, RootForEveryKindOfDesignator) {
+    const std::string f = folder_;
+    const std::string links = ProgramDir() + "sflinks";
+    CreateDirectoryA(links.c_str(), nullptr);
+    WriteShortcut(links + "\\fixture.lnk", f);
+    WriteShortcut(links + "\\locked.lnk", f + "\\Locked");
+    WriteShortcut(links + "\\file.lnk", f + "\\A & B.txt");
+    const std::string pidlFolder = ListText(f);
+
+    const struct {
+        std::string designator;
+        bool none;
+        Shows shows;
+    } cases[] = {
+        {f, false, Shows::Folder},
+        {f + "\\", false, Shows::Folder},
+        {"C:", false, Shows::Drive},
+        {f + "\\Locked", false, Shows::Empty},
+        {"pidl:" + ListText(f + "\\Locked"), false, Shows::Locked},
+        {f + "\\Hidden", false, Shows::Empty},
+        {"pidl:" + ListText(f + "\\Hidden"), false, Shows::Hidden},
+        {"pidl:", false, Shows::Desktop},
+        {"PIDL:" + pidlFolder, false, Shows::Folder},
+        {"Pidl:" + pidlFolder, false, Shows::Folder},
+        {"sf:fixture.lnk", false, Shows::Folder},
+        {"SF:fixture.lnk", false, Shows::Folder},
+        {"sf:fixture", false, Shows::Empty},  // no extension is added
+        {"sf:locked.lnk", false, Shows::Locked},
+        {"sf:missing.lnk", false, Shows::Empty},
+        {"sf:file.lnk", false, Shows::Empty},  // a file: accepted, but nothing to list
+        {f + "\\A & B.txt", false, Shows::Empty},
+        {f + "\\no such folder", false, Shows::Empty},
+        {"pidl" + f, false, Shows::Empty},  // no colon: a path
+        {"", true, Shows::ProgramFolder},
+    };
+    for (const auto& c : cases) {
+        EndForm();
+        NewForm();
+        SCOPED_TRACE(c.none ? std::string("(no argument)") : c.designator);
+        const TMenuItem& top = Open(c.none ? nullptr : c.designator.c_str());
+        const std::vector<std::string> captions = Captions(top);
+        EXPECT_TRUE(errors.empty());
+        switch (c.shows) {
+        case Shows::Folder:
+            EXPECT_TRUE(Has(captions, "A && B.txt"));
+            EXPECT_TRUE(Has(captions, "Sub"));
+            break;
+        case Shows::Locked:
+            EXPECT_EQ(captions, std::vector<std::string>{"x.txt"});
+            break;
+        case Shows::Hidden:
+            EXPECT_EQ(captions, std::vector<std::string>{"y.txt"});
+            break;
+        case Shows::Empty:
+            EXPECT_TRUE(IsEmptyMarker(top));
+            break;
+        case Shows::Desktop:
+            EXPECT_EQ(RootRecord.IdList, nullptr);  // the empty list stands for the desktop
+            EXPECT_GT(top.Count(), 0);
+            EXPECT_FALSE(IsEmptyMarker(top));
+            break;
+        case Shows::Drive:
+            EXPECT_TRUE(std::any_of(captions.begin(), captions.end(),
+                                    [](const std::string& s) { return lstrcmpiA(s.c_str(), "windows") == 0; }));
+            break;
+        case Shows::ProgramFolder:
+            EXPECT_TRUE(Has(captions, "larkspin_form_test.exe"));
+            break;
+        }
+        // A root that was accepted gets the image list; "(Leer)" for no root gets none.
+        const bool accepted = c.shows != Shows::Empty || c.designator == "sf:file.lnk";
+        EXPECT_EQ(form->lkMainMenu.Images != nullptr, accepted);
+    }
+    DeleteFileA((links + "\\fixture.lnk").c_str());
+    DeleteFileA((links + "\\locked.lnk").c_str());
+    DeleteFileA((links + "\\file.lnk").c_str());
+    RemoveDirectoryA(links.c_str());
+}
+
+SHELLEXECUTEINFOA gExecuted;
+int gExecutions = 0;
+
+BOOL WINAPI FakeShellExecuteEx(SHELLEXECUTEINFOA* info) {
+    gExecuted = *info;
+    ++gExecutions;
+    return TRUE;
+}
+
+TEST_F(LarkspinForm, ExecuteItemHandsTheShellTheRecordsList) {
+    const TMenuItem& top = Open(folder_);
+    TMenuItem* file = Find(top, "A && B.txt");
+    ASSERT_NE(file, nullptr);
+    ImportHook hook("shell32.dll", "ShellExecuteExA", reinterpret_cast<void*>(&FakeShellExecuteEx));
+    gExecutions = 0;
+    file->Click();
+    ASSERT_EQ(gExecutions, 1);
+    EXPECT_EQ(gExecuted.cbSize, sizeof(SHELLEXECUTEINFOA));
+    EXPECT_EQ(gExecuted.fMask, static_cast<ULONG>(SEE_MASK_INVOKEIDLIST));
+    EXPECT_EQ(gExecuted.hwnd, form->Handle());
+    EXPECT_EQ(gExecuted.nShow, SW_SHOWNORMAL);
+    EXPECT_EQ(gExecuted.lpIDList, MenuList[static_cast<std::size_t>(std::stoi(file->Hint))]->IdList);
+    EXPECT_EQ(gExecuted.lpVerb, nullptr);
+    EXPECT_EQ(gExecuted.lpFile, nullptr);
+    EXPECT_EQ(gExecuted.lpParameters, nullptr);
+    EXPECT_EQ(gExecuted.lpDirectory, nullptr);
+
+    // A folder item opens its submenu instead; an item with a stray Hint does nothing.
+    TMenuItem stray;
+    stray.Hint = "99999";
+    form->ExecuteItem(&stray);
+    stray.Hint = "x";
+    form->ExecuteItem(&stray);
+    EXPECT_EQ(gExecutions, 1);
+}
+
+unsigned char gSettingsByte = 0;
+int gSettingsCalls = 0;
+DWORD gSettingsMask = 0;
+
+void WINAPI FakeSHGetSettings(SHELLFLAGSTATE* state, DWORD mask) {
+    ++gSettingsCalls;
+    gSettingsMask = mask;
+    std::memcpy(state, &gSettingsByte, 1);
+}
+
+FARPROC WINAPI NoDllGetVersion(HMODULE module, LPCSTR name) {
+    if (reinterpret_cast<ULONG_PTR>(name) > 0xFFFF && std::strcmp(name, "DllGetVersion") == 0) return nullptr;
+    return GetProcAddress(module, name);
+}
+
+TEST_F(LarkspinForm, ShowReadsTheViewFlags) {
+    ImportHook hook("shell32.dll", "SHGetSettings", reinterpret_cast<void*>(&FakeSHGetSettings));
+    const struct {
+        unsigned char bits;
+        bool hidden;
+        bool system;
+    } cases[] = {
+        {0x00, false, false}, {0x01, true, true}, {0x08, false, true}, {0x09, true, true}, {0xF6, false, false},
+    };
+    for (const auto& c : cases) {
+        gSettingsByte = c.bits;
+        gSettingsCalls = 0;
+        ShowWindow(Application.Handle(), SW_SHOWNA);
+        form->FormShow(form.get());
+        EXPECT_FALSE(IsWindowVisible(Application.Handle()));
+        EXPECT_EQ(gSettingsCalls, 1);
+        EXPECT_EQ(gSettingsMask, static_cast<DWORD>(SSF_SHOWALLOBJECTS | SSF_SHOWSYSFILES));
+        EXPECT_EQ(ShowHiddenItems, c.hidden) << int(c.bits);
+        EXPECT_EQ(ShowSystemFiles, c.system) << int(c.bits);
+    }
+    // A shell32 without DllGetVersion: both flags false, the settings not asked.
+    ImportHook noVersion("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&NoDllGetVersion));
+    EXPECT_FALSE(ShellHasDllGetVersion());
+    gSettingsByte = 0x09;
+    gSettingsCalls = 0;
+    form->FormShow(form.get());
+    EXPECT_EQ(gSettingsCalls, 0);
+    EXPECT_FALSE(ShowHiddenItems);
+    EXPECT_FALSE(ShowSystemFiles);
+}
+
+TEST_F(LarkspinForm, HiddenItemsListedWhenTheViewShowsThem) {
+    ShowHiddenItems = true;
+    ShowSystemFiles = true;
+    const TMenuItem& top = Open(folder_);
+    ShowHiddenItems = false;
+    ShowSystemFiles = false;
+    TMenuItem* hidden = Find(top, "Hidden");
+    ASSERT_NE(hidden, nullptr);
+    hidden->Click();
+    EXPECT_TRUE(IsEmptyMarker(*hidden));  // listed, but a hidden folder is not opened
+}
+
+TEST_F(LarkspinForm, SettingsErrorIsShownAndTheMenuStillWorks) {
+    EndForm();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Orrinwick Software\\Larkspin", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char bogus[] = "no colour";
+    RegSetValueExA(key, "Color", 0, REG_SZ, reinterpret_cast<const BYTE*>(bogus), sizeof(bogus));
+    RegCloseKey(key);
+    NewForm();
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Orrinwick Software\\Larkspin");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(form->lkMainMenu.LeftMargin, 0);
+    EXPECT_EQ(form->Left(), GetSystemMetrics(SM_CXSCREEN) + 10);
+    ASSERT_EQ(MenuList.size(), 1u);
+    EXPECT_EQ(MenuList[0], &RootRecord);
+    EXPECT_TRUE(static_cast<bool>(Application.OnDeactivate));
+    EXPECT_TRUE(Has(Captions(Open(folder_)), "Sub"));
+}
+
+BOOL WINAPI NoCursor(LPPOINT) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+TEST_F(LarkspinForm, PointerFailureStopsTheStart) {
+    EndForm();
+    std::vector<std::string> shown;
+    Application.OnException = [&](TComponent*, const std::exception& e) { shown.push_back(e.what()); };
+    EXPECT_NE(LarkspinMain(&NoCursor), 0);
+    Application.OnException = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].empty());
+    EXPECT_EQ(Application.MainForm(), nullptr);
+    EXPECT_EQ(larkspinmainform, nullptr);
+    NewForm();
+}
+
+}  // namespace
