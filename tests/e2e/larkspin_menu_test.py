@@ -1,0 +1,101 @@
+"""larkspin.exe end to end under Wine: the menu pops up with its top-left corner exactly
+at the pointer's place at start; the keyboard opens a submenu and chooses an item, which
+the shell starts; Escape closes the menu but the program stays, windowless, until
+another program takes activation."""
+import os
+import shutil
+import sys
+import time
+
+from winebed import Session, keys, mouse_move, read_log, visible_windows, wait_for
+
+SCREEN_WIDTH = 1280
+
+
+def on_screen_windows():
+    """Mapped windows of larkspin that lie on the screen (the form itself is beyond its
+    right edge)."""
+    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
+
+
+def menu_at(x, y):
+    wins = [w for w in on_screen_windows() if (w[3], w[4]) == (x, y)]
+    return wins[0] if wins else None
+
+
+def fixture(s):
+    """A folder whose only entry is the folder Tools, which holds a recorder copy."""
+    top = s.mkdir("menu root")
+    tools = os.path.join(top, "Tools")
+    os.makedirs(tools)
+    shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(tools, "rec.exe"))
+    return top, os.path.join(tools, "rec.exe.log")
+
+
+def check_keys_choose_and_shell_starts(s):
+    top, log = fixture(s)
+    mouse_move(200, 150)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
+    menu = wait_for(lambda: menu_at(200, 150), what="menu at the pointer")
+    assert menu[5] > 10 and menu[6] > 10, menu
+    time.sleep(0.3)
+    keys("Down", "Right")
+    # The submenu of Tools is read when it opens: a second menu window to the right.
+    wait_for(lambda: len(on_screen_windows()) >= 2, what="submenu of Tools")
+    keys("Return")
+    records = wait_for(lambda: read_log(log), what="the recorder started by the shell")
+    assert len(records) == 1, records
+    assert records[0]["cmdline"].lower().find("rec.exe") >= 0, records
+    # The chosen item closed the menu; the program ends once it loses activation.
+    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    assert p.wait(20) == 0
+
+
+def check_escape_keeps_running_until_deactivated(s):
+    top, log = fixture(s)
+    mouse_move(400, 300)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
+    wait_for(lambda: menu_at(400, 300), what="menu at the pointer")
+    time.sleep(0.3)
+    keys("Escape")
+    wait_for(lambda: not on_screen_windows(), what="menu gone after Escape")
+    time.sleep(1.5)
+    assert p.running(), "larkspin ended although nothing else became active"
+    assert not on_screen_windows()
+    assert not read_log(log)
+    g = s.start(s.bin("tests/e2e/grabfocus.exe"))
+    assert p.wait(20) == 0
+    g.wait(20)
+
+
+def check_unresolvable_root_shows_one_item(s):
+    mouse_move(600, 400)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(s.file("no such folder"))])
+    menu = wait_for(lambda: menu_at(600, 400), what="menu at the pointer")
+    # One item, "(Leer)": a single row's height.
+    assert menu[6] < 40, menu
+    keys("Escape")
+    wait_for(lambda: not on_screen_windows(), what="menu gone")
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    assert p.wait(20) == 0
+
+
+def main():
+    checks = [check_keys_choose_and_shell_starts, check_escape_keeps_running_until_deactivated,
+              check_unresolvable_root_shows_one_item]
+    passed = failed = 0
+    for check in checks:
+        with Session("larkspin_" + check.__name__) as s:
+            try:
+                check(s)
+                passed += 1
+            except Exception as e:  # report every check, then fail as a whole
+                failed += 1
+                print("FAILED %s: %r" % (check.__name__, e))
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
