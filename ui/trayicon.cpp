@@ -10,7 +10,6 @@
 namespace {
 
 const char kWindowClass[] = "TRxTrayIconWindow";
-constexpr UINT kCallbackMessage = WM_APP + 0x100;
 
 // Sent to every top-level window when the notification area is (re)created, for
 // example after the shell has restarted: the icons must then be added again.
@@ -77,6 +76,13 @@ bool TRxTrayIcon::Notify(DWORD action) {
 
 void TRxTrayIcon::AddIcon() {
     if (icon_ != nullptr) shown_ = Notify(NIM_ADD);
+}
+
+void TRxTrayIcon::Readd() {
+    if (icon_ == nullptr) return;
+    // A new notification area holds none of our icons; should this one still be
+    // there (the message came for another reason), adding fails and it is updated.
+    shown_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
 }
 
 void TRxTrayIcon::RemoveIcon() {
@@ -151,8 +157,7 @@ LRESULT CALLBACK TRxTrayIcon::WindowProc(HWND window, UINT message, WPARAM wPara
             return 0;
         }
         if (message == TaskbarCreatedMessage() && TaskbarCreatedMessage() != 0) {
-            self->shown_ = false;
-            self->AddIcon();
+            self->Readd();
             return 0;
         }
     }

@@ -38,6 +38,9 @@ public:
     // True while the icon is in the notification area.
     bool Shown() const { return shown_; }
     HWND Handle() const { return window_; }
+    // The message that brings the icon's mouse events to Handle() (lParam: the mouse
+    // message).
+    static constexpr UINT kCallbackMessage = WM_APP + 0x100;
 
     int Tag = 0;
     // Raised when a button is released over the icon after it was pressed there. For
@@ -52,6 +55,8 @@ private:
     void MouseUp(TMouseButton button, TShiftState buttonState);
     bool Notify(DWORD action);
     void AddIcon();
+    // After the notification area has been re-created ("TaskbarCreated").
+    void Readd();
     void RemoveIcon();
 
     HWND window_ = nullptr;
