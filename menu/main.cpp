@@ -31,12 +31,6 @@ namespace {
 // hidden. The same four decide whether a listed sub-folder is expandable.
 const ULONG kDisplayBits = 0x000F0000;
 
-std::string ModuleFileName() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, length <= MAX_PATH ? length : 0);
-}
-
 std::wstring AnsiToWide(const std::string& text) {
     if (text.empty()) return std::wstring();
     const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -65,7 +59,7 @@ Tlarkspinmainform::Tlarkspinmainform() {
     OnDestroy = [this](TComponent* sender) { FormDestroy(sender); };
 
     std::vector<std::string> args = SplitCommandLine(GetCommandLineA());
-    Params.push_back(ModuleFileName());
+    Params.push_back(Application.ExeName());
     for (std::size_t i = 1; i < args.size(); ++i) Params.push_back(args[i]);
     if (larkspinmainform == nullptr) larkspinmainform = this;
 }
@@ -134,7 +128,7 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
     topLevelMade_ = true;
 
     const std::string argument = Params.size() > 1 ? Params[1] : std::string();
-    const std::string program = Params.empty() ? ModuleFileName() : Params[0];
+    const std::string program = Params.empty() ? Application.ExeName() : Params[0];
     LPITEMIDLIST root = nullptr;
     if (argument.empty()) {
         root = GetPath(DesktopFolder, ExtractFileDir(program));

@@ -52,11 +52,15 @@ void TApplication::SetTitle(const std::string& title) {
     if (handle_ != nullptr) SetWindowTextA(handle_, title_.c_str());
 }
 
+std::string TApplication::ExeName() const {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, length <= MAX_PATH ? length : 0);
+}
+
 const std::string& TApplication::Title() const {
     if (title_.empty()) {
-        char path[MAX_PATH] = {};
-        const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string name(path, length < MAX_PATH ? length : 0);
+        std::string name = ExeName();
         const std::size_t slash = name.find_last_of("\\/:");
         if (slash != std::string::npos) name.erase(0, slash + 1);
         const std::size_t dot = name.rfind('.');

@@ -33,6 +33,8 @@ public:
     // CoUninitialize when Initialize's CoInitialize succeeded; at most once.
     void Uninitialize();
     void SetTitle(const std::string& title);
+    // The full path of the program file.
+    std::string ExeName() const;
     // The title; until one is set, the program file's name without its extension.
     const std::string& Title() const;
     // The application's own hidden top-level window. It owns every form, so the forms

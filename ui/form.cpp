@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "windowobject.h"
 
 namespace {
 
@@ -127,13 +128,7 @@ void TForm::Close() {
 }
 
 LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        auto* created = static_cast<TForm*>(create->lpCreateParams);
-        created->handle_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* form = WindowObject<TForm>(window, message, lParam, [](TForm* f, HWND w) { f->handle_ = w; });
     if (form == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = 0;
     GuardedCall([&] { result = form->HandleMessage(message, wParam, lParam); });

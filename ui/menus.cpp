@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "menutext.h"
+#include "windowobject.h"
 
 namespace {
 
@@ -203,7 +204,9 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     if (top && LeftMargin > 0 && (draw.itemAction & ODA_DRAWENTIRE) != 0 && OnDrawMargin) {
         RECT clip{};
         GetClipBox(dc, &clip);
-        const RECT margin{0, clip.top, LeftMargin, clip.bottom};
+        // The margin starts where the items start: x 0 when the menu puts its items at
+        // the edge, further in when the menu keeps padding around its items.
+        const RECT margin{draw.rcItem.left, clip.top, draw.rcItem.left + LeftMargin, clip.bottom};
         const int saved = SaveDC(dc);
         canvas_ = dc;
         try {
@@ -255,13 +258,7 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
 }
 
 LRESULT CALLBACK TPopupMenu::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        auto* created = static_cast<TPopupMenu*>(create->lpCreateParams);
-        created->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-    }
-    auto* menu = reinterpret_cast<TPopupMenu*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* menu = WindowObject<TPopupMenu>(window, message, lParam, [](TPopupMenu* m, HWND w) { m->window_ = w; });
     if (menu == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = 0;
     bool handled = false;
