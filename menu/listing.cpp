@@ -46,7 +46,7 @@ void ReleaseInterface(T*& pointer) {
 
 // The name a STRRET carries, as ANSI text; a string the shell allocated is freed
 // through the task allocator.
-std::string StrRetToAnsi(STRRET& name, LPCITEMIDLIST item) {
+std::string StrRetToAnsi(STRRET& name, LPCITEMIDLIST item, std::size_t limit) {
     std::string text;
     switch (name.uType) {
     case STRRET_WSTR:
@@ -70,7 +70,7 @@ std::string StrRetToAnsi(STRRET& name, LPCITEMIDLIST item) {
     default:
         break;
     }
-    if (text.size() > CaptionLimit) text.resize(CaptionLimit);
+    if (text.size() > limit) text.resize(limit);
     return text;
 }
 
@@ -136,7 +136,7 @@ bool GetFileInfoFacts(LPCITEMIDLIST absolute, TItemFacts& facts) {
 bool GetFolderFacts(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& facts) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
-    facts.Caption = StrRetToAnsi(name, relative);
+    facts.Caption = StrRetToAnsi(name, relative, CaptionLimit);
     SFGAOF attributes = AllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
@@ -156,6 +156,25 @@ bool GetItemFacts(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST ab
     if (!GetFolderFacts(folder, relative, facts)) return false;
     if ((facts.Attributes & SFGAO_LINK) == 0) return true;
     return GetFileInfoFacts(absolute, facts);
+}
+
+bool GetParsingPath(IShellFolder* folder, LPCITEMIDLIST relative, std::string& path) {
+    STRRET name{};
+    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_FORPARSING, &name))) return false;
+    // The same room as the path buffer of IsFileShown.
+    path = StrRetToAnsi(name, relative, 2048);
+    return !path.empty();
+}
+
+bool IsListedFileShown(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST absolute, bool showSystemFiles) {
+    if (showSystemFiles) return true;
+    // The listed folder names a file-system item by its path for parsing at almost no
+    // cost, where SHGetPathFromIDListA walks the whole absolute list from the desktop
+    // again for every item (under Wine about 1 ms per item, more than all other calls
+    // of the listing together). Both give the same path (shown by the listing tests).
+    std::string path;
+    if (!GetParsingPath(folder, relative, path)) return IsFileShown(absolute, showSystemFiles);
+    return !HasSystemFileExtension(path);
 }
 
 void ReadFolderInto(TObjectList& list, LPCITEMIDLIST folder, IShellFolder* desktop, HWND owner,
@@ -198,9 +217,11 @@ void ReadFolderInto(TObjectList& list, LPCITEMIDLIST folder, IShellFolder* deskt
                 const bool isFolder = IsFolderItem(listed, relative.get());
                 // System-type files are filtered; folders and items outside the file
                 // system never are.
-                if ((facts.Attributes & SFGAO_FILESYSTEM) != 0 && !isFolder &&
-                    !IsFileShown(absolute.get(), showSystemFiles)) {
-                    continue;
+                if ((facts.Attributes & SFGAO_FILESYSTEM) != 0 && !isFolder) {
+                    const bool shown = folderFacts
+                                           ? IsListedFileShown(listed, relative.get(), absolute.get(), showSystemFiles)
+                                           : IsFileShown(absolute.get(), showSystemFiles);
+                    if (!shown) continue;
                 }
                 const bool expandable = (facts.Attributes & NotExpandableMask) == 0;
                 AddObjectItem(facts.Caption, relative.get(), absolute.get(), facts.IconIndex, isFolder, expandable,

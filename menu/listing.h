@@ -57,6 +57,12 @@ bool GetItemFacts(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST ab
 // The attribute mask that the file-information call asks a folder for.
 extern const ULONG AllAttributes;
 
+// The path for parsing that the folder gives one of its file-system items; false when
+// it gives none.
+bool GetParsingPath(IShellFolder* folder, LPCITEMIDLIST relative, std::string& path);
+// IsFileShown for one item of a listed folder, the path taken from the folder.
+bool IsListedFileShown(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST absolute, bool showSystemFiles);
+
 // The whole listing, with its surroundings given rather than read from the main form:
 // the desktop folder, the owner window for the enumeration and the two view flags.
 // `folder` is the absolute list of the folder to read, or null for the desktop itself;

@@ -21,7 +21,7 @@ struct FolderUnderTest {
 
 // Compares both ways on every item of the folder (hidden ones included); returns the
 // number of items seen.
-int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links) {
+int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* paths) {
     IShellFolder* listed = nullptr;
     if (folder.list == nullptr) {
         listed = TestDesktop();
@@ -59,6 +59,17 @@ int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links) {
             EXPECT_EQ(fast.IconIndex, slow.IconIndex) << where;
         } else {
             ++*links;
+        }
+        // The system-file filter takes the path from the folder: the same path as
+        // SHGetPathFromIDListA gives for every file-system item.
+        char path[2049] = {};
+        if ((slow.Attributes & SFGAO_FILESYSTEM) != 0 && SHGetPathFromIDListA(absolute.get(), path)) {
+            std::string parsing;
+            EXPECT_TRUE(GetParsingPath(listed, relative, parsing)) << where;
+            EXPECT_EQ(parsing, path) << where;
+            EXPECT_EQ(IsListedFileShown(listed, relative, absolute.get(), false), IsFileShown(absolute.get(), false))
+                << where;
+            ++*paths;
         }
         TItemFacts chosen;
         EXPECT_TRUE(GetItemFacts(listed, relative, absolute.get(), chosen)) << where;
@@ -117,14 +128,16 @@ TEST_F(FactsTest, BothWaysAgreeOnRealFolders) {
     ASSERT_NE(computer.get(), nullptr);
     ASSERT_NE(controls.get(), nullptr);
     int links = 0;
+    int paths = 0;
     // 10 files (hidden, system, read-only among them), 5 folders, 4 shortcuts.
-    EXPECT_EQ(CompareFacts({"fixture", fixture.get()}, verbose, &links), 19);
+    EXPECT_EQ(CompareFacts({"fixture", fixture.get()}, verbose, &links, &paths), 19);
     EXPECT_EQ(links, 4);
-    EXPECT_EQ(CompareFacts({"sub", sub.get()}, verbose, &links), 1);
-    EXPECT_GE(CompareFacts({"My Computer", computer.get()}, verbose, &links), 3);
-    EXPECT_GE(CompareFacts({"Control Panel", controls.get()}, verbose, &links), 1);
-    EXPECT_GE(CompareFacts({"C:", drive.get()}, verbose, &links), 1);
-    EXPECT_GE(CompareFacts({"Desktop", nullptr}, verbose, &links), 1);
+    EXPECT_EQ(CompareFacts({"sub", sub.get()}, verbose, &links, &paths), 1);
+    EXPECT_GE(CompareFacts({"My Computer", computer.get()}, verbose, &links, &paths), 3);
+    EXPECT_GE(CompareFacts({"Control Panel", controls.get()}, verbose, &links, &paths), 1);
+    EXPECT_GE(CompareFacts({"C:", drive.get()}, verbose, &links, &paths), 1);
+    EXPECT_GE(CompareFacts({"Desktop", nullptr}, verbose, &links, &paths), 1);
+    EXPECT_GE(paths, 19 + 1 + 2 + 5);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// listing_bench: how long a folder listing takes on large folders, the fast way and
+// with one file-information call per item, against a bare loop over the same folder.
+//
+// Build with the mingw preset (target listing_bench) and run it under Wine by hand:
+//   cmake --preset mingw && cmake --build build/mingw --target listing_bench
+//   WINEDEBUG=-all /usr/lib/wine/wine64 build/mingw/bench/listing_bench.exe [sizes...]
+// Sizes default to 100 1000 10000 files. The folders are generated under %TEMP% on the
+// first run (lk_bench_<size>) and reused later. Each way runs several times per size,
+// interleaved; the program prints the median milliseconds of each way and its ratio to
+// the bare loop. The bare loop is the enumeration plus the three folder calls per item
+// (display name, all attributes, system image index), with no filter and no sort.
+// The listing hides system files and hidden items, as the shell's defaults do.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cpidl.h"
+#include "globals.h"
+#include "listing.h"
+
+// The main unit's globals, which the listing library reads.
+POINT MenuPoint{};
+IShellFolder* DesktopFolder = nullptr;
+bool ShowHiddenItems = false;
+bool ShowSystemFiles = false;
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// A folder of `count` small files with a spread of extensions (one in five a ".dll",
+// which the listing's system-file filter drops).
+std::string MakeBenchFolder(int count) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "lk_bench_" + std::to_string(count);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    static const char* const extensions[] = {".txt", ".doc", ".ini", ".log", ".dll"};
+    for (int k = 0; k < count; ++k) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "\\file%05d%s", (k * 7919) % count, extensions[k % 5]);
+        const std::string path = folder + name;
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    }
+    return folder;
+}
+
+LPITEMIDLIST ParsePath(IShellFolder* desktop, const std::string& path) {
+    std::wstring wide(path.begin(), path.end());
+    LPITEMIDLIST list = nullptr;
+    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &list, nullptr))) return nullptr;
+    return list;
+}
+
+// Enumeration plus the three folder calls per item; returns the number of items.
+int BareLoop(IShellFolder* desktop, LPCITEMIDLIST folderList) {
+    IShellFolder* folder = nullptr;
+    if (FAILED(desktop->BindToObject(folderList, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder))))
+        return -1;
+    IEnumIDList* items = nullptr;
+    int count = 0;
+    if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) == S_OK) {
+        LPITEMIDLIST item = nullptr;
+        while (items->Next(1, &item, nullptr) == S_OK) {
+            TItemFacts facts;
+            if (GetFolderFacts(folder, item, facts)) ++count;
+            FreeIdList(item);
+        }
+        items->Release();
+    }
+    folder->Release();
+    return count;
+}
+
+int Listing(IShellFolder* desktop, LPCITEMIDLIST folderList, TFactSource source) {
+    TObjectList list;
+    ReadFolderInto(list, folderList, desktop, nullptr, ShowHiddenItems, ShowSystemFiles, source);
+    for (TObjectItem& item : list) FreeIdList(item.IdList);
+    return static_cast<int>(list.size());
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int k = 1; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
+    if (sizes.empty()) sizes = {100, 1000, 10000};
+    if (FAILED(CoInitialize(nullptr))) return 1;
+    IShellFolder* desktop = nullptr;
+    if (FAILED(SHGetDesktopFolder(&desktop))) return 1;
+
+    std::printf("%7s %7s | %10s | %10s %6s | %10s %6s\n", "files", "listed", "bare ms", "fast ms", "ratio",
+                "per-item ms", "ratio");
+    for (int size : sizes) {
+        const std::string path = MakeBenchFolder(size);
+        LPITEMIDLIST folderList = ParsePath(desktop, path);
+        if (folderList == nullptr) {
+            std::printf("%7d: can't parse %s\n", size, path.c_str());
+            continue;
+        }
+        // Warm the shell's caches for this folder once, untimed.
+        BareLoop(desktop, folderList);
+        const int runs = size >= 10000 ? 3 : (size >= 1000 ? 5 : 9);
+        const int slowRuns = size >= 10000 ? 1 : (size >= 1000 ? 3 : 5);
+        std::vector<double> bare, fast, slow;
+        int listed = 0;
+        for (int run = 0; run < runs; ++run) {
+            double start = Now();
+            BareLoop(desktop, folderList);
+            bare.push_back(Now() - start);
+            start = Now();
+            listed = Listing(desktop, folderList, TFactSource::ListedFolder);
+            fast.push_back(Now() - start);
+            if (run < slowRuns) {
+                start = Now();
+                Listing(desktop, folderList, TFactSource::FileInformation);
+                slow.push_back(Now() - start);
+            }
+        }
+        const double bareMs = Median(bare);
+        const double fastMs = Median(fast);
+        const double slowMs = Median(slow);
+        std::printf("%7d %7d | %10.1f | %10.1f %6.2f | %10.1f %6.2f\n", size, listed, bareMs, fastMs,
+                    fastMs / bareMs, slowMs, slowMs / bareMs);
+        std::fflush(stdout);
+        FreeIdList(folderList);
+    }
+    desktop->Release();
+    CoUninitialize();
+    return 0;
+}
