@@ -1,13 +1,13 @@
 """larkspin.exe end to end under Wine: the menu pops up with its top-left corner exactly
 at the pointer's place at start; the keyboard opens a submenu and chooses an item, which
-the shell starts; Escape closes the menu but the program stays, windowless, until
+the shell starts, and so do the mouse's hover and click; Escape closes the menu but the program stays, windowless, until
 another program takes activation."""
 import os
 import shutil
 import sys
 import time
 
-from winebed import Session, keys, mouse_move, read_log, visible_windows, wait_for
+from winebed import Session, click, keys, mouse_move, read_log, visible_windows, wait_for
 
 SCREEN_WIDTH = 1280
 
@@ -52,6 +52,24 @@ def check_keys_choose_and_shell_starts(s):
     assert p.wait(20) == 0
 
 
+def check_mouse_opens_submenu_and_chooses(s):
+    top, log = fixture(s)
+    mouse_move(300, 250)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
+    menu = wait_for(lambda: menu_at(300, 250), what="menu at the pointer")
+    _, _, _, x, y, w, h = menu
+    # Resting on Tools opens its submenu; a click on its only item chooses it.
+    mouse_move(x + w // 2, y + h // 2)
+    sub = wait_for(lambda: [m for m in on_screen_windows() if m[3] >= x + w - 5], what="submenu of Tools")[0]
+    _, _, _, sx, sy, sw, sh = sub
+    click(1, sx + sw // 2, sy + sh // 2)
+    records = wait_for(lambda: read_log(log), what="the recorder started by the shell")
+    assert len(records) == 1, records
+    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    assert p.wait(20) == 0
+
+
 def check_escape_keeps_running_until_deactivated(s):
     top, log = fixture(s)
     mouse_move(400, 300)
@@ -82,7 +100,8 @@ def check_unresolvable_root_shows_one_item(s):
 
 
 def main():
-    checks = [check_keys_choose_and_shell_starts, check_escape_keeps_running_until_deactivated,
+    checks = [check_keys_choose_and_shell_starts, check_mouse_opens_submenu_and_chooses,
+              check_escape_keeps_running_until_deactivated,
               check_unresolvable_root_shows_one_item]
     passed = failed = 0
     for check in checks:
