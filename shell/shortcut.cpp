@@ -2,9 +2,11 @@
 
 #include <wrl/client.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "comerror.h"
+#include "linkfile.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -16,6 +18,29 @@ std::wstring AnsiToWide(const std::string& text) {
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
     return wide;
+}
+
+// The first kLinkCheckBytes of the file (all of it when shorter); false when it can't
+// be opened or read.
+bool ReadFileHead(const std::wstring& path, std::vector<std::uint8_t>& head) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    head.resize(kLinkCheckBytes);
+    std::size_t filled = 0;
+    bool ok = true;
+    while (filled < head.size()) {
+        DWORD read = 0;
+        if (!ReadFile(file, head.data() + filled, static_cast<DWORD>(head.size() - filled), &read, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (read == 0) break;
+        filled += read;
+    }
+    CloseHandle(file);
+    head.resize(filled);
+    return ok;
 }
 
 }  // namespace
@@ -32,8 +57,14 @@ LPITEMIDLIST ShortcutToIdList(const std::string& path) {
     hr = object.As(&file);
     if (FAILED(hr)) RaiseComError(hr);
 
+    // The link object may read past the end of a cut or damaged target list (and fault
+    // there), so only a file whose list is whole gets to it.
+    const std::wstring widePath = AnsiToWide(path);
+    std::vector<std::uint8_t> head;
+    if (!ReadFileHead(widePath, head) || !LinkFileListIsSound(head.data(), head.size())) return nullptr;
+
     // Reading the target needs no write access to the shortcut file.
-    file->Load(AnsiToWide(path).c_str(), STGM_READ);
+    file->Load(widePath.c_str(), STGM_READ);
     LPITEMIDLIST list = nullptr;
     link->GetIDList(&list);
     return list;

@@ -2,6 +2,7 @@
 // on plain bytes, and folder designators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include "cstring.h"
 #include "designator.h"
 #include "idtext.h"
+#include "linkfile.h"
 
 namespace {
 
@@ -248,4 +250,71 @@ TEST(Designator, ExtractFileDirTable) {
         {"b.exe", ""}, {"", ""}, {"C:b.exe", ""}, {"\\\\srv\\share\\b", "\\\\srv\\share\\"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
+}
+
+namespace {
+
+// A shortcut file's start: header, flags, and (when list is given) the list section whose
+// size field says sectionSize (default: the list's own size).
+Bytes LinkHead(bool hasList, const Bytes& list = {}, long sectionSize = -1) {
+    Bytes head(76, 0);
+    const std::uint8_t start[20] = {0x4C, 0, 0, 0, 0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+    std::copy(start, start + 20, head.begin());
+    head[20] = hasList ? 0x9B : 0x9A;  // other flags set too
+    if (!list.empty() || sectionSize >= 0) {
+        const std::size_t size = sectionSize >= 0 ? static_cast<std::size_t>(sectionSize) : list.size();
+        head.push_back(static_cast<std::uint8_t>(size & 0xFF));
+        head.push_back(static_cast<std::uint8_t>(size >> 8));
+        head.insert(head.end(), list.begin(), list.end());
+    }
+    return head;
+}
+
+Bytes Cut(Bytes bytes, std::size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(LinkFile, ListSoundnessTable) {
+    const Bytes good = MakeList({{0x1F, 0x50}, {}, Bytes(300, 0x41)});
+    Bytes countOne = good;
+    countOne[0] = 1;
+    countOne[1] = 0;
+    Bytes pastEnd = good;
+    pastEnd[0] = 0xF0;
+    Bytes wrongSize = LinkHead(false);
+    wrongSize[0] = 0x4D;
+    Bytes wrongClass = LinkHead(false);
+    wrongClass[19] = 0x47;
+    Bytes trailing = LinkHead(true, good);
+    trailing.insert(trailing.end(), 500, 0x77);
+
+    struct Case { const char* name; Bytes head; bool sound; };
+    const Case cases[] = {
+        {"header without a list", LinkHead(false), true},
+        {"header and a whole list", LinkHead(true, good), true},
+        {"empty list", LinkHead(true, MakeList({})), true},
+        {"more sections after the list", trailing, true},
+        {"terminator before the section's end", LinkHead(true, Bytes{0x03, 0x00, 0xAB, 0x00, 0x00, 0x99}), true},
+        {"largest list", LinkHead(true, MakeList({Bytes(65531, 0x10)})), true},
+        {"empty file", {}, false},
+        {"header cut short", Cut(LinkHead(false), 75), false},
+        {"wrong header size", wrongSize, false},
+        {"wrong class", wrongClass, false},
+        {"list flag without the size", LinkHead(true), false},
+        {"list flag, size cut", Cut(LinkHead(true, good), 77), false},
+        {"list cut", Cut(LinkHead(true, good), 78 + good.size() - 1), false},
+        {"list cut in an item", Cut(LinkHead(true, good), 90), false},
+        {"count of 1", LinkHead(true, countOne), false},
+        {"count past the section", LinkHead(true, pastEnd), false},
+        {"section smaller than the list", LinkHead(true, good, 8), false},
+        {"empty section", LinkHead(true, {}, 0), false},
+        {"section beyond the file", LinkHead(true, good, 0xFFFF), false},
+        {"text file", Bytes(200, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinkFileListIsSound(c.head.data(), c.head.size()), c.sound) << c.name;
+    }
 }

@@ -177,10 +177,12 @@ std::string MakeTempFolder(const char* stem) {
     static int serial = 0;
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + stem + std::to_string(GetCurrentProcessId()) + "_" +
-                               std::to_string(++serial);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
+    for (;;) {
+        const std::string folder = std::string(temp) + stem + std::to_string(GetCurrentProcessId()) + "_" +
+                                   std::to_string(++serial);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return folder;  // the test's own checks fail
+    }
 }
 
 void RemoveTree(const std::string& folder) {

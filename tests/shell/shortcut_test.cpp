@@ -133,25 +133,47 @@ TEST_F(ShortcutTest, NoListFromAnythingElse) {
     }
 }
 
-// A damaged shortcut gives null or a list, never a crash; a list is a well-formed block
-// of the task allocator.
-TEST_F(ShortcutTest, TruncatedShortcuts) {
+// A cut or damaged shortcut gives null or a list, never a fault (the link object itself
+// reads past the end of a cut target list). A list is a well-formed task-allocator block.
+TEST_F(ShortcutTest, CutAndDamagedShortcuts) {
     WriteFolderShortcut("Full.lnk");
     const std::string full = ReadFile(root_ + "\\sflinks\\Full.lnk");
     ASSERT_GT(full.size(), 80u);
-    int lists = 0;
-    for (std::size_t length = 0; length < full.size(); length += 3) {
-        const std::string path = root_ + "\\sflinks\\Cut.lnk";
+    ASSERT_EQ(full[20] & 1, 1);  // it carries a target list
+    const std::size_t listSize = static_cast<BYTE>(full[76]) | (static_cast<BYTE>(full[77]) << 8);
+    const std::size_t listEnd = 78 + listSize;
+    ASSERT_LE(listEnd, full.size());
+    const std::string path = root_ + "\\sflinks\\Cut.lnk";
+
+    std::size_t lists = 0;
+    for (std::size_t length = 0; length <= full.size(); ++length) {
         WriteFile(path, full.substr(0, length));
-        Spy().Reset();
         LPITEMIDLIST list = ShortcutToIdList(path);
+        // Without the whole list there is no list; with it, the list comes back even when
+        // later parts of the file are missing.
+        EXPECT_EQ(list != nullptr, length >= listEnd) << length;
         if (list == nullptr) continue;
         ++lists;
         EXPECT_TRUE(Spy().IsLive(list)) << length;
-        EXPECT_EQ(static_cast<std::size_t>(GetIdListSize(list)), ListBytes(list).size()) << length;
+        EXPECT_EQ(ListBytes(list), ListBytes(reinterpret_cast<LPCITEMIDLIST>(full.data() + 78))) << length;
         FreeIdList(list);
     }
-    std::printf("  %d of %zu cut lengths gave a list\n", lists, (full.size() + 2) / 3);
+    std::printf("  %zu of %zu cut lengths gave the list\n", lists, full.size() + 1);
+
+    struct Damage { const char* name; std::size_t offset; std::string bytes; };
+    const Damage damages[] = {
+        {"count of 1", 78, std::string("\x01\x00", 2)},
+        {"count past the list", 78, "\xF0\x7F"},
+        {"list size beyond the file", 76, "\xFF\xFF"},
+        {"list size without the terminator", 76, std::string("\x04\x00", 2)},
+        {"other header class", 4, "\x02"},
+    };
+    for (const Damage& d : damages) {
+        std::string damaged = full;
+        damaged.replace(d.offset, d.bytes.size(), d.bytes);
+        WriteFile(path, damaged);
+        EXPECT_EQ(ShortcutToIdList(path), nullptr) << d.name;
+    }
 }
 
 // A file name in the system's ANSI code page reaches the file.

@@ -1,0 +1,69 @@
+// libFuzzer target for the text form decoder, the encoder and designator parsing.
+// Needs clang; not part of the test run. By hand:
+//   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DLARK_FUZZ=ON -DLARK_SANITIZE=ON
+//   cmake --build build/fuzz --target idtext_fuzz
+//   build/fuzz/tests/shell/idtext_fuzz -max_total_time=60
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cstring.h"
+#include "designator.h"
+#include "idtext.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The size of a well-formed list in block, or 0 when its counts don't fill it exactly.
+std::size_t WalkedSize(const std::vector<std::uint8_t>& block) {
+    std::size_t pos = 0;
+    while (pos + 2 <= block.size()) {
+        const std::size_t count = block[pos] | (block[pos + 1] << 8);
+        if (count == 0) return pos + 2 == block.size() ? pos + 2 : 0;
+        if (count < 2) return 0;
+        pos += count;
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> Decode(const std::string& text) {
+    const TStringArray parts = SplitText(text, '/');
+    const std::size_t size = IdTextListSize(parts);
+    if (size == 0) return {};
+    std::vector<std::uint8_t> block(size, 0);  // exactly sized: an overrun shows
+    DecodeIdText(parts, block.data());
+    return block;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    const std::vector<std::uint8_t> block = Decode(text);
+    if (block.empty()) {
+        // Only a part too long for a 16-bit count gives no list.
+        bool tooLong = false;
+        for (const std::string& part : SplitText(text, '/')) tooLong |= part.size() > kMaxIdTextPart;
+        Check(tooLong);
+    } else {
+        Check(WalkedSize(block) == block.size());
+        const std::string encoded = EncodeIdList(block.data());
+        Check(encoded.find_first_not_of("0123456789ABCDEF/") == std::string::npos);
+        // Decoding the encoder's text gives the same bytes, less a last item without data.
+        std::vector<std::uint8_t> expected = block;
+        std::size_t last = 0, pos = 0;
+        for (std::size_t count; (count = block[pos] | (block[pos + 1] << 8)) != 0; pos += count) last = pos;
+        if (pos != 0 && pos - last == 2) expected.erase(expected.begin() + static_cast<long>(last), expected.begin() + static_cast<long>(pos));
+        Check(Decode(encoded) == expected);
+    }
+
+    const Designator designator = ParseDesignator(text);
+    Check(text.size() >= designator.payload.size() &&
+          text.compare(text.size() - designator.payload.size(), std::string::npos, designator.payload) == 0);
+    return 0;
+}
