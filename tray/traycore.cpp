@@ -104,21 +104,7 @@ TStringArray SplitSectionNames(const char* data, std::size_t length) {
 
 std::string QuoteArgument(const std::string& text) {
     if (text.find_first_of(" \t") == std::string::npos) return text;
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes count as escapes only in front of a quote.
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
-    quoted += '"';
-    return quoted;
+    return '"' + text + '"';
 }
 
 TTrayRecord MakeTrayRecord(const std::string& programFolder, const std::string& programPath,

@@ -24,8 +24,9 @@ std::string AsciiLowerCase(const std::string& text);
 // zero byte lies beyond them did not fit and is left out, and an empty name ends the list.
 TStringArray SplitSectionNames(const char* data, std::size_t length);
 
-// The text as one command-line argument: unchanged when it holds no blank or tab,
-// otherwise in double quotes with backslashes doubled where they precede a quote.
+// The text as one argument of larkspin's command line: unchanged when it holds no blank
+// or tab, otherwise in double quotes. larkspin takes a backslash as an ordinary
+// character, so a folder path that ends in "\" keeps it as it is.
 std::string QuoteArgument(const std::string& text);
 
 // What a tray icon starts: the program file and its parameter text.

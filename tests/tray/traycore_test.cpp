@@ -54,12 +54,11 @@ TEST(QuoteArgument, Table) {
     const Case cases[] = {
         {"C:\\Windows", "C:\\Windows"},
         {"C:\\", "C:\\"},
+        {"", ""},
         {"C:\\Program Files", "\"C:\\Program Files\""},
-        {"C:\\Program Files\\", "\"C:\\Program Files\\\\\""},
-        {"C:\\a b\\\\", "\"C:\\a b\\\\\\\\\""},
+        {"C:\\Program Files\\", "\"C:\\Program Files\\\""},
         {"\\\\server\\my share", "\"\\\\server\\my share\""},
         {"a\tb", "\"a\tb\""},
-        {"a \"b", "\"a \\\"b\""},
     };
     for (const Case& c : cases) EXPECT_EQ(QuoteArgument(c.text), c.quoted) << "text: " << c.text;
 }
