@@ -4,9 +4,11 @@
 #include <memory>
 #include <utility>
 
+#include "application.h"
 #include "cpidl.h"
 #include "globals.h"
 #include "listcore.h"
+#include "mainform.h"
 
 // GetAttributesOf is asked for every bit, as the file-information call asks it when no
 // attribute mask is specified.
@@ -78,9 +80,13 @@ std::string StrRetToAnsi(STRRET& name, LPCITEMIDLIST item, std::size_t limit) {
 
 void AddObjectItem(const std::string& caption, LPITEMIDLIST relative, LPITEMIDLIST absolute, int iconIndex,
                    bool folder, bool expandable, TObjectList& objects, TOMenuList& relatives) {
-    // Room first, so that the two arrays grow together or not at all.
-    objects.reserve(objects.size() + 1);
-    relatives.reserve(relatives.size() + 1);
+    // Room first, so that the two arrays grow together or not at all (growing by half
+    // keeps the appends of a large folder linear).
+    const auto makeRoom = [](auto& array) {
+        if (array.size() == array.capacity()) array.reserve(array.size() + array.size() / 2 + 16);
+    };
+    makeRoom(objects);
+    makeRoom(relatives);
     TObjectItem item;
     item.Caption = caption;
     item.IdList = absolute;
@@ -241,4 +247,10 @@ void ReadFolderInto(TObjectList& list, LPCITEMIDLIST folder, IShellFolder* deskt
     }
     ReleaseInterface(items);
     ReleaseInterface(listed);
+}
+
+// The form's listing: the desktop folder and the view flags that the form read, the
+// application's window as the enumeration's owner.
+void Tlarkspinmainform::ReadDir(TObjectList& list, LPCITEMIDLIST folder) {
+    ReadFolderInto(list, folder, DesktopFolder, Application.Handle(), ShowHiddenItems, ShowSystemFiles);
 }

@@ -1,0 +1,321 @@
+// What a folder listing returns, on real folders under Wine (both ways of fetching the
+// facts) and on a test double where the shell can't be made to behave as needed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fake_folder.h"
+#include "listing.h"
+#include "listing_fixture.h"
+
+namespace {
+
+// A listing whose entries' lists are freed when the test is done with it.
+struct Listing {
+    TObjectList entries;
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+    ~Listing() {
+        for (TObjectItem& entry : entries) FreeIdList(entry.IdList);
+    }
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (const TObjectItem& entry : entries) captions.push_back(entry.Caption);
+        return captions;
+    }
+    std::set<std::string> CaptionSet() const {
+        const std::vector<std::string> captions = Captions();
+        return std::set<std::string>(captions.begin(), captions.end());
+    }
+    const TObjectItem* Find(const std::string& caption) const {
+        for (const TObjectItem& entry : entries) {
+            if (entry.Caption == caption) return &entry;
+        }
+        return nullptr;
+    }
+};
+
+std::string ParsingName(LPCITEMIDLIST absolute) {
+    STRRET name{};
+    if (FAILED(TestDesktop()->GetDisplayNameOf(absolute, SHGDN_FORPARSING, &name))) return std::string();
+    char text[MAX_PATH * 2] = {};
+    if (name.uType == STRRET_WSTR) {
+        WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, text, sizeof(text), nullptr, nullptr);
+        CoTaskMemFree(name.pOleStr);
+    }
+    return text;
+}
+
+// Every behaviour on real folders holds for both ways of fetching the facts.
+class ReadFolderTest : public testing::TestWithParam<TFactSource> {
+protected:
+    void Read(Listing& listing, LPCITEMIDLIST folder, bool showHidden = false, bool showSystem = false) {
+        ReadFolderInto(listing.entries, folder, TestDesktop(), nullptr, showHidden, showSystem, GetParam());
+    }
+    void ReadPath(Listing& listing, const std::string& path, bool showHidden = false, bool showSystem = false) {
+        TestIdList folder(ParsePath(path));
+        ASSERT_NE(folder.get(), nullptr) << path;
+        Read(listing, folder.get(), showHidden, showSystem);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ReadFolderTest,
+                         testing::Values(TFactSource::ListedFolder, TFactSource::FileInformation),
+                         [](const testing::TestParamInfo<TFactSource>& source) {
+                             return source.param == TFactSource::ListedFolder ? "ListedFolder" : "FileInformation";
+                         });
+
+TEST_P(ReadFolderTest, EmptyFolderGivesNoEntries) {
+    Listing listing;
+    ReadPath(listing, NewTempFolder("empty"));
+    EXPECT_TRUE(listing.entries.empty());
+}
+
+TEST_P(ReadFolderTest, ListingEmptiesTheResultFirst) {
+    const std::string root = NewTempFolder("refill");
+    MakeFile(root + "\\one.txt");
+    Listing listing;
+    ReadPath(listing, root);
+    ASSERT_EQ(listing.entries.size(), 1u);
+    Listing again;
+    again.entries.push_back(TObjectItem{});  // a stale entry without a list
+    ReadPath(again, root);
+    EXPECT_EQ(again.Captions(), std::vector<std::string>{"one.txt"});
+}
+
+TEST_P(ReadFolderTest, SingleEntryWithItsAbsoluteList) {
+    const std::string root = NewTempFolder("single");
+    MakeFile(root + "\\only.txt");
+    Listing listing;
+    ReadPath(listing, root);
+    ASSERT_EQ(listing.entries.size(), 1u);
+    const TObjectItem& entry = listing.entries[0];
+    EXPECT_EQ(entry.Caption, "only.txt");
+    EXPECT_EQ(ParsingName(entry.IdList), root + "\\only.txt");
+    EXPECT_FALSE(entry.Folder);
+    EXPECT_TRUE(entry.Expandable);
+}
+
+TEST_P(ReadFolderTest, DesktopEntriesAreCopiesOfTheRelativeLists) {
+    Listing listing;
+    Read(listing, nullptr);
+    ASSERT_FALSE(listing.entries.empty());
+    // Collect the desktop's own relative lists, as its enumeration gives them.
+    std::vector<std::vector<BYTE>> relatives;
+    IEnumIDList* items = nullptr;
+    ASSERT_EQ(TestDesktop()->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items), S_OK);
+    LPITEMIDLIST item = nullptr;
+    while (items->Next(1, &item, nullptr) == S_OK) {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(item);
+        relatives.emplace_back(bytes, bytes + GetIdListSize(item));
+        FreeIdList(item);
+    }
+    items->Release();
+    for (const TObjectItem& entry : listing.entries) {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(entry.IdList);
+        const std::vector<BYTE> copy(bytes, bytes + GetIdListSize(entry.IdList));
+        EXPECT_NE(std::find(relatives.begin(), relatives.end(), copy), relatives.end()) << entry.Caption;
+        EXPECT_EQ(NextItemId(NextItemId(entry.IdList))->mkid.cb, 0) << entry.Caption;  // one item
+    }
+    EXPECT_NE(listing.Find("My Computer"), nullptr);
+}
+
+TEST_P(ReadFolderTest, SystemFileFilter) {
+    const std::string root = NewTempFolder("filter");
+    MakeFile(root + "\\Driver.SYS");
+    MakeFolder(root + "\\lib.dll");
+    MakeFile(root + "\\plain.txt");
+    MakeShortcut(root + "\\setup.dll.lnk", root + "\\plain.txt");
+    MakeFile(root + "\\archive.tar.drv");
+    MakeFile(root + "\\README");
+    Listing hidden;
+    ReadPath(hidden, root, false, false);
+    EXPECT_EQ(hidden.CaptionSet(), (std::set<std::string>{"lib.dll", "plain.txt", "setup.dll", "README"}));
+    Listing shown;
+    ReadPath(shown, root, false, true);
+    EXPECT_EQ(shown.CaptionSet(), (std::set<std::string>{"Driver.SYS", "lib.dll", "plain.txt", "setup.dll",
+                                                         "archive.tar.drv", "README"}));
+}
+
+TEST_P(ReadFolderTest, VirtualFolderItemsAreNeverDropped) {
+    for (LPITEMIDLIST list : {MyComputerList(), ControlPanelList()}) {
+        TestIdList folder(list);
+        ASSERT_NE(folder.get(), nullptr);
+        EXPECT_TRUE(IsFileShown(folder.get(), false));  // no file-system path
+        Listing filtered;
+        Read(filtered, folder.get(), false, false);
+        Listing all;
+        Read(all, folder.get(), false, true);
+        EXPECT_FALSE(filtered.entries.empty());
+        EXPECT_EQ(filtered.Captions(), all.Captions());
+    }
+}
+
+TEST_P(ReadFolderTest, HiddenItemsFollowTheViewFlag) {
+    const std::string root = NewTempFolder("hidden");
+    MakeFile(root + "\\seen.txt");
+    MakeFile(root + "\\secret.txt", FILE_ATTRIBUTE_HIDDEN);
+    MakeFolder(root + "\\secret folder", FILE_ATTRIBUTE_HIDDEN);
+    Listing without;
+    ReadPath(without, root, false, false);
+    EXPECT_EQ(without.CaptionSet(), (std::set<std::string>{"seen.txt"}));
+    Listing with;
+    ReadPath(with, root, true, false);
+    EXPECT_EQ(with.CaptionSet(), (std::set<std::string>{"seen.txt", "secret.txt", "secret folder"}));
+}
+
+TEST_P(ReadFolderTest, FolderAndExpandableFlags) {
+    const std::string root = NewTempFolder("flags");
+    MakeFolder(root + "\\sub");
+    MakeFolder(root + "\\hidden sub", FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(root + "\\plain.txt");
+    MakeFile(root + "\\locked.txt", FILE_ATTRIBUTE_READONLY);
+    MakeShortcut(root + "\\to sub.lnk", root + "\\sub");
+    Listing listing;
+    ReadPath(listing, root, true, true);
+    struct Expected {
+        const char* caption;
+        bool folder;
+        bool expandable;
+    };
+    const Expected table[] = {
+        {"sub", true, true},
+        {"hidden sub", true, false},   // SFGAO_HIDDEN
+        {"plain.txt", false, true},
+        {"locked.txt", false, false},  // SFGAO_READONLY
+        {"to sub", false, false},      // SFGAO_LINK
+    };
+    ASSERT_EQ(listing.entries.size(), std::size(table));
+    for (const Expected& expected : table) {
+        const TObjectItem* entry = listing.Find(expected.caption);
+        ASSERT_NE(entry, nullptr) << expected.caption;
+        EXPECT_EQ(entry->Folder, expected.folder) << expected.caption;
+        EXPECT_EQ(entry->Expandable, expected.expandable) << expected.caption;
+    }
+    EXPECT_NE(listing.Find("sub")->IconIndex, listing.Find("plain.txt")->IconIndex);
+}
+
+TEST_P(ReadFolderTest, FolderOwnOrder) {
+    const std::string root = NewTempFolder("order");
+    for (const char* name : {"b.txt", "C.txt", "a.txt"}) MakeFile(root + "\\" + name);
+    for (const char* name : {"zz", "Ab"}) MakeFolder(root + "\\" + name);
+    Listing listing;
+    ReadPath(listing, root);
+    // The file-system folder's first column: folders first, then names without regard
+    // to case.
+    EXPECT_EQ(listing.Captions(), (std::vector<std::string>{"Ab", "zz", "a.txt", "b.txt", "C.txt"}));
+}
+
+// The test double stands in for the desktop: a null folder list lists it directly.
+void ReadFake(FakeFolder& folder, Listing& listing, bool showHidden = false) {
+    ReadFolderInto(listing.entries, nullptr, &folder, nullptr, showHidden, false, TFactSource::ListedFolder);
+}
+
+FakeFolder ThreeItems() {
+    FakeFolder folder;
+    folder.items = {{L"alpha", 0}, {L"beta", 0}, {L"gamma", 0}};
+    return folder;
+}
+
+TEST(ReadFolderDouble, EnumerationFlagsFollowShowHiddenItems) {
+    FakeFolder folder = ThreeItems();
+    Listing without;
+    ReadFake(folder, without, false);
+    Listing with;
+    ReadFake(folder, with, true);
+    ASSERT_EQ(folder.enumFlags.size(), 2u);
+    EXPECT_EQ(folder.enumFlags[0], static_cast<SHCONTF>(0x60));
+    EXPECT_EQ(folder.enumFlags[1], static_cast<SHCONTF>(0xE0));
+}
+
+TEST(ReadFolderDouble, OrderIsTheFoldersComparison) {
+    FakeFolder folder = ThreeItems();
+    folder.compare = [](int a, int b) { return static_cast<HRESULT>(static_cast<unsigned short>(b - a)); };
+    Listing listing;
+    ReadFake(folder, listing);
+    EXPECT_EQ(listing.Captions(), (std::vector<std::string>{"gamma", "beta", "alpha"}));
+}
+
+TEST(ReadFolderDouble, SignComesFromTheLow16BitsOfTheStatus) {
+    FakeFolder folder = ThreeItems();
+    // A failure status whose low word orders the items in reverse: only the low word
+    // counts, read as a signed number.
+    folder.compare = [](int a, int b) {
+        return static_cast<HRESULT>(0x80000000u | static_cast<unsigned short>(static_cast<short>((b - a) * 1000)));
+    };
+    Listing listing;
+    ReadFake(folder, listing);
+    EXPECT_EQ(listing.Captions(), (std::vector<std::string>{"gamma", "beta", "alpha"}));
+}
+
+TEST(ReadFolderDouble, EntriesThatCompareEqualAreAllListed) {
+    FakeFolder folder;
+    folder.items = {{L"twin", 0}, {L"twin", 0}};
+    folder.compare = [](int, int) { return S_OK; };
+    Listing listing;
+    ReadFake(folder, listing);
+    EXPECT_EQ(listing.Captions(), (std::vector<std::string>{"twin", "twin"}));
+    EXPECT_NE(listing.entries[0].IdList, listing.entries[1].IdList);
+}
+
+TEST(ReadFolderDouble, InconsistentComparisonsKeepEveryEntry) {
+    unsigned seed = 1;
+    const std::vector<std::function<HRESULT(int, int)>> comparisons = {
+        [](int, int) { return static_cast<HRESULT>(0xFFFF); },  // always -1
+        [](int, int) { return static_cast<HRESULT>(1); },       // always +1
+        [&seed](int, int) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<HRESULT>(static_cast<unsigned short>(static_cast<short>((seed >> 16) % 3) - 1));
+        },
+    };
+    for (const auto& comparison : comparisons) {
+        FakeFolder folder;
+        for (int k = 0; k < 40; ++k) folder.items.push_back({L"item" + std::to_wstring(k), 0});
+        folder.compare = comparison;
+        Listing listing;
+        ReadFake(folder, listing);
+        ASSERT_EQ(listing.entries.size(), 40u);
+        std::set<std::string> captions = listing.CaptionSet();
+        EXPECT_EQ(captions.size(), 40u);
+    }
+}
+
+TEST(ReadFolderDouble, AttributesDecideFolderAndExpandable) {
+    FakeFolder folder;
+    folder.items = {
+        {L"plain folder", SFGAO_FOLDER},
+        {L"read-only folder", SFGAO_FOLDER | SFGAO_READONLY},
+        {L"shared folder", SFGAO_FOLDER | SFGAO_SHARE},
+        {L"slow ghosted folder", SFGAO_FOLDER | SFGAO_GHOSTED | SFGAO_ISSLOW},
+        {L"virtual item", 0},
+    };
+    Listing listing;
+    ReadFake(folder, listing);
+    ASSERT_EQ(listing.entries.size(), 5u);
+    const TObjectItem& plain = listing.entries[0];
+    EXPECT_TRUE(plain.Folder && plain.Expandable);
+    EXPECT_TRUE(listing.entries[1].Folder);
+    EXPECT_FALSE(listing.entries[1].Expandable);
+    EXPECT_FALSE(listing.entries[2].Expandable);
+    EXPECT_TRUE(listing.entries[3].Expandable);
+    EXPECT_FALSE(listing.entries[4].Folder);
+    EXPECT_TRUE(listing.entries[4].Expandable);
+}
+
+TEST(ReadFolderDouble, ItemWhoseFactsCantBeHadIsLeftOut) {
+    FakeFolder folder;
+    folder.items = {{L"first", SFGAO_FOLDER}, {L"broken", 0, true}, {L"last", 0}};
+    Listing listing;
+    ReadFake(folder, listing);
+    ASSERT_EQ(listing.Captions(), (std::vector<std::string>{"first", "last"}));
+    EXPECT_TRUE(listing.entries[0].Folder);
+    EXPECT_FALSE(listing.entries[1].Folder);
+    EXPECT_EQ(FakeFolder::IndexOf(listing.entries[1].IdList), 2);
+}
+
+}  // namespace
