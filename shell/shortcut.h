@@ -5,6 +5,7 @@
 #include <string>
 
 // The target of a shortcut file as a new absolute list owned by the caller, or null
-// when the file can't be loaded or has no target list. Raises AppError when the shell
-// link object can't be made. Needs COM on the calling thread.
+// when the file can't be loaded, has no target list or its target list is cut or
+// damaged. Reads the file only. Raises AppError when the shell link object can't be
+// made or lacks IShellLinkA or IPersistFile. Needs COM on the calling thread.
 LPITEMIDLIST ShortcutToIdList(const std::string& path);

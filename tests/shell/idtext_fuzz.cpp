@@ -1,4 +1,5 @@
-// libFuzzer target for the text form decoder, the encoder and designator parsing.
+// libFuzzer target for the text form decoder, the encoder, designator parsing and the
+// shortcut file check.
 // Needs clang; not part of the test run. By hand:
 //   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DLARK_FUZZ=ON -DLARK_SANITIZE=ON
 //   cmake --build build/fuzz --target idtext_fuzz
@@ -11,6 +12,7 @@
 #include "cstring.h"
 #include "designator.h"
 #include "idtext.h"
+#include "linkfile.h"
 
 namespace {
 
@@ -65,5 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Designator designator = ParseDesignator(text);
     Check(text.size() >= designator.payload.size() &&
           text.compare(text.size() - designator.payload.size(), std::string::npos, designator.payload) == 0);
+
+    // The bytes as the start of a shortcut file: judged without reading past them.
+    const std::vector<std::uint8_t> head(data, data + size);
+    LinkFileListIsSound(head.data(), head.size());
     return 0;
 }
