@@ -204,6 +204,19 @@ def zero_icon():
               (tray, colours))
 
 
+def larkspin_missing():
+    with Session("nimbeck_nolarkspin") as s:
+        app = setup(s, "[Red]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n")
+        os.remove(os.path.join(app, "larkspin.exe"))
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        tray = wait_for(tray_window, timeout=30, what="tray window")
+        time.sleep(1.0)
+        click(1, *icon_point(tray, 0), repeat=2)
+        time.sleep(3.0)
+        check("a double click with larkspin.exe gone leaves nimbeck running", p.running())
+        check("and nimbeck shows no box of its own", not visible_windows(name="nimbeck"))
+
+
 def read_error():
     with Session("nimbeck_error") as s:
         reg_add(s, r"HKLM\Software\Microsoft\Windows\CurrentVersion\App Paths\nimbeck_dword.exe", "REG_DWORD", "7")
@@ -230,7 +243,7 @@ def read_error():
 
 
 def main():
-    for scenario in (main_scenario, no_usable_entry, zero_icon, read_error):
+    for scenario in (main_scenario, no_usable_entry, zero_icon, larkspin_missing, read_error):
         try:
             scenario()
         except Exception as error:  # a scenario that breaks counts as one failure
