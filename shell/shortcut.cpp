@@ -7,18 +7,11 @@
 
 #include "comerror.h"
 #include "linkfile.h"
+#include "widetext.h"
 
 using Microsoft::WRL::ComPtr;
 
 namespace {
-
-std::wstring AnsiToWide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
 
 // The first kLinkCheckBytes of the file (all of it when shorter); false when it can't
 // be opened or read.

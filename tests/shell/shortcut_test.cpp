@@ -13,6 +13,7 @@
 #include "designator.h"
 #include "shelltest.h"
 #include "shortcut.h"
+#include "widetext.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -24,14 +25,6 @@ struct ListFree {
     void operator()(ITEMIDLIST* list) const { FreeIdList(list); }
 };
 using List = std::unique_ptr<ITEMIDLIST, ListFree>;
-
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
-    wide.resize(static_cast<std::size_t>(length) - 1);
-    return wide;
-}
 
 // Writes a shortcut file through the shell link object; set gives it its target.
 void WriteShortcut(const std::wstring& path, const std::function<void(IShellLinkA*)>& set) {
@@ -79,7 +72,7 @@ protected:
         return SfLinkPath(program_, d.payload);
     }
     void WriteFolderShortcut(const std::string& name) {
-        WriteShortcut(Wide(root_ + "\\sflinks\\" + name), [&](IShellLinkA* link) {
+        WriteShortcut(AnsiToWide(root_ + "\\sflinks\\" + name), [&](IShellLinkA* link) {
             ASSERT_EQ(link->SetPath(target_.c_str()), S_OK);
         });
     }
@@ -103,7 +96,7 @@ TEST_F(ShortcutTest, ToARealFolder) {
 
 TEST_F(ShortcutTest, ToMyComputer) {
     List drives(TextToIdList(kMyComputer));
-    WriteShortcut(Wide(root_ + "\\sflinks\\Drives.lnk"), [&](IShellLinkA* link) {
+    WriteShortcut(AnsiToWide(root_ + "\\sflinks\\Drives.lnk"), [&](IShellLinkA* link) {
         ASSERT_EQ(link->SetIDList(drives.get()), S_OK);
     });
     List list(ShortcutToIdList(SfPath("Sf:Drives.lnk")));
@@ -117,7 +110,7 @@ TEST_F(ShortcutTest, NoListFromAnythingElse) {
     WriteFolderShortcut("Drives.lnk");
     WriteFile(root_ + "\\sflinks\\notes.lnk", "hello, this is not a shortcut\r\n");
     WriteFile(root_ + "\\sflinks\\empty.lnk", "");
-    WriteShortcut(Wide(root_ + "\\sflinks\\Blank.lnk"), [](IShellLinkA*) {});
+    WriteShortcut(AnsiToWide(root_ + "\\sflinks\\Blank.lnk"), [](IShellLinkA*) {});
     const std::string cases[] = {
         SfPath("sf:Missing.lnk"),
         SfPath("sf:Drives"),  // only "Drives.lnk" exists
@@ -183,7 +176,7 @@ TEST_F(ShortcutTest, AnsiFileName) {
     BOOL lost = FALSE;
     WideCharToMultiByte(CP_ACP, 0, wideName.c_str(), -1, ansi, sizeof(ansi), nullptr, &lost);
     if (lost) GTEST_SKIP() << "code page " << GetACP() << " lacks the letters";
-    WriteShortcut(Wide(root_) + L"\\sflinks\\" + wideName, [&](IShellLinkA* link) {
+    WriteShortcut(AnsiToWide(root_) + L"\\sflinks\\" + wideName, [&](IShellLinkA* link) {
         ASSERT_EQ(link->SetPath(target_.c_str()), S_OK);
     });
     List list(ShortcutToIdList(SfPath(std::string("sf:") + ansi)));
@@ -211,7 +204,7 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
     auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (unixName == nullptr) GTEST_SKIP() << "not under Wine";
-    char* hostPath = unixName(Wide(path).c_str());
+    char* hostPath = unixName(AnsiToWide(path).c_str());
     ASSERT_NE(hostPath, nullptr);
     const std::string host = hostPath;
     HeapFree(GetProcessHeap(), 0, hostPath);
@@ -242,7 +235,7 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
     // Control: opening the link for reading and writing is refused.
     ComPtr<IPersistFile> file;
     ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&file)), S_OK);
-    EXPECT_NE(file->Load(Wide(path).c_str(), STGM_READWRITE), S_OK);
+    EXPECT_NE(file->Load(AnsiToWide(path).c_str(), STGM_READWRITE), S_OK);
 
     Spy().Reset();
     List list(ShortcutToIdList(path));
