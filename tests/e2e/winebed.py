@@ -149,6 +149,9 @@ def xdotool(*args):
 
 
 def mouse_move(x, y):
+    # "--sync" waits for the pointer to move, which it never does when it is already there.
+    if mouse_pos() == (x, y):
+        return
     xdotool("mousemove", "--sync", x, y)
 
 
