@@ -1,0 +1,195 @@
+"""The side banner on the real menu: the built-in picture on white with no settings key,
+a file's picture on its top-left pixel's colour, no margin with "ShowBorder" 0, and the
+"Larkspin" error box for a bad picture or a wrong-typed value, after which the menu comes
+up without a banner."""
+import os
+import struct
+import sys
+import time
+
+from winebed import (Session, crop_rgb, keys, mouse_move, screenshot, visible_windows, wait_for)
+
+KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
+MENU_AT = (300, 200)
+RED = (192, 0, 0)
+WHITE = (255, 255, 255)
+SCREEN_WIDTH = 1280
+
+passed = 0
+failed = 0
+
+
+def check(cond, what):
+    global passed, failed
+    if cond:
+        passed += 1
+    else:
+        failed += 1
+        print("FAILED:", what)
+
+
+def read_bmp24(path):
+    """Rows top-down of (r, g, b) of an uncompressed 24-bit bitmap file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    off = struct.unpack_from("<I", data, 10)[0]
+    w, h = struct.unpack_from("<ii", data, 18)
+    stride = (w * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(h)):
+        src = (abs(h) - 1 - y) if h > 0 else y
+        line = data[off + src * stride:off + src * stride + w * 3]
+        rows.append([(line[x * 3 + 2], line[x * 3 + 1], line[x * 3]) for x in range(w)])
+    return rows
+
+
+def write_bmp24(path, rows):
+    h, w = len(rows), len(rows[0])
+    stride = (w * 3 + 3) & ~3
+    pixels = bytearray()
+    for row in reversed(rows):
+        for r, g, b in row:
+            pixels += bytes((b, g, r))
+        pixels += b"\0" * (stride - w * 3)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + pixels)
+
+
+def menu_window():
+    """The popup menu: a window of the program on the screen that is not the error box."""
+    wins = [w for w in visible_windows(class_contains="larkspin")
+            if w[1] != "Larkspin" and w[3] < SCREEN_WIDTH and w[5] > 10 and w[6] > 10]
+    return wins[0] if wins else None
+
+
+def error_box():
+    wins = [w for w in visible_windows(name="Larkspin") if w[3] < SCREEN_WIDTH and w[5] > 10 and w[6] > 10]
+    return wins[0] if wins else None
+
+
+def fixture(s):
+    folder = s.mkdir("fixture")
+    for i in range(12):  # enough items for a menu taller than the built-in picture
+        with open(os.path.join(folder, "item%02d.txt" % i), "w") as f:
+            f.write("x")
+    return folder
+
+
+def show_menu(s, name, settings=(), expect_error=False):
+    """Starts larkspin on the fixture with the settings and returns (window, pixels, box seen)."""
+    for value, kind, data in settings:
+        s.reg_add(KEY, value, kind, data)
+    mouse_move(*MENU_AT)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(fixture(s))])
+    box = None
+    if expect_error:
+        box = wait_for(error_box, timeout=30, what="the Larkspin error box")
+        check(menu_window() is None, name + ": no menu before the error box is closed")
+        # Keys go to the window under the pointer.
+        _, _, _, x, y, w, h = box
+        mouse_move(x + w // 2, y + h // 2)
+        keys("Return")
+        wait_for(lambda: error_box() is None, what="the error box to close")
+        mouse_move(*MENU_AT)
+    win = wait_for(menu_window, timeout=30, what=name + ": the menu")
+    time.sleep(0.5)  # let the menu finish painting
+    shot = screenshot(s.file(name + ".png"))
+    _, _, _, x, y, w, h = win
+    pixels = crop_rgb(shot, x, y, w, h)
+    keys("Escape")
+    return p, win, pixels, box
+
+
+def find_banner_bottom_left(pixels, colour):
+    """(x, y) of the lowest, leftmost pixel of the given colour in the menu's left columns."""
+    h = len(pixels)
+    for y in range(h - 1, h // 2, -1):
+        for x in range(0, 8):
+            if pixels[y][x] == colour:
+                return x, y
+    return None
+
+
+def check_banner(name, pixels, picture, fill):
+    """The picture stands on the margin's bottom edge with the fill above it and the etched
+    line (shadow, then highlight) beside it over the margin's full height."""
+    pw, ph = len(picture[0]), len(picture)
+    corner = find_banner_bottom_left(pixels, picture[-1][0])
+    check(corner is not None, name + ": banner found")
+    if corner is None:
+        return
+    x0, yb = corner
+    top = yb - ph + 1
+    bad = [(x, y) for y in range(ph) for x in range(pw) if pixels[top + y][x0 + x] != picture[y][x]]
+    check(not bad, name + ": picture pixels (first differences %s)" % bad[:5])
+    # The margin's top: as far up as the shadow line runs.
+    shadow = pixels[yb][x0 + pw]
+    highlight = pixels[yb][x0 + pw + 1]
+    margin_top = yb
+    while margin_top > 0 and pixels[margin_top - 1][x0 + pw] == shadow:
+        margin_top -= 1
+    check(margin_top <= 4 and yb >= len(pixels) - 5,
+          name + ": margin over the menu's height (rows %d..%d of %d)" % (margin_top, yb, len(pixels)))
+    check(shadow != highlight and all(pixels[y][x0 + pw + 1] == highlight for y in range(margin_top, yb + 1)),
+          name + ": shadow %s and highlight %s lines" % (shadow, highlight))
+    above = [pixels[y][x0 + x] for y in range(margin_top, top) for x in range(pw)]
+    check(len(above) > 0 and all(c == fill for c in above), name + ": fill %s above the picture" % (fill,))
+    # The column after the line is the menu's own background, like the padding left of the margin.
+    check(x0 == 0 or pixels[yb][x0 + pw + 2] == pixels[yb][x0 - 1],
+          name + ": the column after the line is not painted")
+
+
+def main():
+    src = os.environ.get("LARK_SRC", os.path.join(os.path.dirname(__file__), "..", ".."))
+    builtin = read_bmp24(os.path.join(src, "resources", "lkbitmap.bmp"))
+
+    with Session("banner_nokey") as s:
+        _, win, pixels, _ = show_menu(s, "nokey")
+        check(win[3:5] == MENU_AT, "menu at the pointer: %s" % (win[3:5],))
+        check_banner("no key", pixels, builtin, WHITE)
+        width_builtin = win[5]
+
+    with Session("banner_file") as s:
+        # 40 x 60 with a pattern and a blue-green top-left pixel.
+        rows = [[(10, 120, 200) if (x, y) == (0, 0) else ((x * 6) % 256, (y * 4) % 256, 90)
+                 for x in range(40)] for y in range(60)]
+        path = s.file("banner.bmp")
+        write_bmp24(path, rows)
+        _, win, pixels, _ = show_menu(s, "file", [("Bitmap", "REG_SZ", s.winpath(path))])
+        check_banner("file picture", pixels, rows, (10, 120, 200))
+        check(win[5] - width_builtin == 40 - 25, "a wider picture makes a wider menu (%d)" % (win[5] - width_builtin))
+        # With "Color" too, that colour is used: red in the lowest byte.
+        s.reg_add(KEY, "Color", "REG_SZ", "$FF")
+        _, win, pixels, _ = show_menu(s, "file_color")
+        check_banner("file picture with Color $FF", pixels, rows, (255, 0, 0))
+
+    with Session("banner_off") as s:
+        path = s.file("banner.bmp")
+        write_bmp24(path, [[RED] * 30 for _ in range(30)])
+        _, win, pixels, _ = show_menu(s, "off", [("ShowBorder", "REG_DWORD", "0"), ("Bitmap", "REG_SZ", s.winpath(path))])
+        width_plain = win[5]
+        check(width_builtin - width_plain == 27, "no margin with ShowBorder 0 (%d narrower)" % (width_builtin - width_plain))
+        check(all(c != RED for row in pixels for c in row[:40]), "no banner with ShowBorder 0")
+
+    with Session("banner_badfile") as s:
+        path = s.file("broken.bmp")
+        with open(path, "wb") as f:
+            f.write(b"BM" + b"\0" * 40)
+        _, win, pixels, box = show_menu(s, "badfile", [("Bitmap", "REG_SZ", s.winpath(path))], expect_error=True)
+        check(box is not None, "error box for a broken picture")
+        check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
+
+    with Session("banner_wrongtype") as s:
+        _, win, pixels, box = show_menu(s, "wrongtype", [("ShowBorder", "REG_BINARY", "0102030405")],
+                                        expect_error=True)
+        check(box is not None, "error box for ShowBorder stored as 5 bytes of binary data")
+        check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
+
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
