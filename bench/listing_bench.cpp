@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         }
         // Warm the shell's caches for this folder once, untimed.
         BareLoop(desktop, folderList);
-        const int runs = size >= 10000 ? 3 : (size >= 1000 ? 5 : 9);
+        const int runs = size >= 10000 ? 5 : (size >= 1000 ? 7 : 9);
         const int slowRuns = size >= 10000 ? 1 : (size >= 1000 ? 3 : 5);
         std::vector<double> bare, fast, slow;
         int listed = 0;

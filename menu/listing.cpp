@@ -10,8 +10,10 @@
 #include "listcore.h"
 #include "mainform.h"
 
-// GetAttributesOf is asked for every bit, as the file-information call asks it when no
-// attribute mask is specified.
+// The file-information call asks the item's folder for every attribute bit when it is
+// given no mask; asked with this mask, the folder returns the same word bit for bit
+// (files, folders, shortcuts, hidden and system items, drives, Control Panel items:
+// see the listing tests).
 const ULONG AllAttributes = 0xFFFFFFFFu;
 
 namespace {

@@ -95,11 +95,14 @@ public:
     }
 
 private:
-    class IconSource final : public IExtractIconW {
+    // A heap object handed to the listing, deleted with its last reference.
+    template <class Interface, const IID& InterfaceId>
+    class Counted : public Interface {
     public:
+        virtual ~Counted() = default;
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-            if (riid == IID_IUnknown || riid == IID_IExtractIconW) {
-                *object = static_cast<IExtractIconW*>(this);
+            if (riid == IID_IUnknown || riid == InterfaceId) {
+                *object = static_cast<Interface*>(this);
                 AddRef();
                 return S_OK;
             }
@@ -112,6 +115,13 @@ private:
             if (left == 0) delete this;
             return static_cast<ULONG>(left);
         }
+
+    private:
+        int references_ = 1;
+    };
+
+    class IconSource final : public Counted<IExtractIconW, IID_IExtractIconW> {
+    public:
         HRESULT STDMETHODCALLTYPE GetIconLocation(UINT, LPWSTR file, UINT size, int* index, UINT* flags) override {
             wchar_t path[MAX_PATH] = {};
             GetSystemDirectoryW(path, MAX_PATH);
@@ -123,29 +133,11 @@ private:
             return S_OK;
         }
         HRESULT STDMETHODCALLTYPE Extract(LPCWSTR, UINT, HICON*, HICON*, UINT) override { return S_FALSE; }
-
-    private:
-        int references_ = 1;
     };
 
-    class Enumerator final : public IEnumIDList {
+    class Enumerator final : public Counted<IEnumIDList, IID_IEnumIDList> {
     public:
         explicit Enumerator(int count) : count_(count) {}
-        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
-            if (riid == IID_IUnknown || riid == IID_IEnumIDList) {
-                *object = static_cast<IEnumIDList*>(this);
-                AddRef();
-                return S_OK;
-            }
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references_); }
-        ULONG STDMETHODCALLTYPE Release() override {
-            const int left = --references_;
-            if (left == 0) delete this;
-            return static_cast<ULONG>(left);
-        }
         HRESULT STDMETHODCALLTYPE Next(ULONG wanted, PITEMID_CHILD* lists, ULONG* fetched) override {
             if (fetched != nullptr) *fetched = 0;
             if (wanted != 1 || next_ >= count_) return S_FALSE;
@@ -169,6 +161,5 @@ private:
     private:
         int count_;
         int next_ = 0;
-        int references_ = 1;
     };
 };
