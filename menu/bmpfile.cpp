@@ -48,8 +48,9 @@ struct Layout {
     std::uint32_t masks[3] = {0, 0, 0};
 };
 
-// Reads the info header at data[0..size), checking every field. masksInHeader tells
-// whether the three masks follow a 40-byte header (then they are part of what is read).
+// Reads the info header at data[0..size), checking every field. afterHeader is where
+// the colour table starts: after the header, and after the masks that may follow a
+// 40-byte header.
 Layout ReadHeader(const std::uint8_t* data, std::size_t size, std::size_t& afterHeader) {
     Layout l;
     if (size < 4) Invalid();

@@ -36,8 +36,8 @@ void ExpectInvalid(const std::vector<std::uint8_t>& file, const char* what) {
 
 const std::vector<std::vector<std::uint32_t>> kPicture = {{R, G, B}, {W, K, 0x123456}};
 
-BmpSpec Spec24(bool topDown = false) {
-    BmpSpec s;
+BmpFields Fields24(bool topDown = false) {
+    BmpFields s;
     s.width = 3;
     s.height = topDown ? -2 : 2;
     s.pixels = Rows24(kPicture, topDown);
@@ -47,12 +47,12 @@ BmpSpec Spec24(bool topDown = false) {
 }  // namespace
 
 TEST(DecodeBitmapFile, TrueColour24BottomUpAndTopDown) {
-    ExpectPixels(Decode(MakeBmpFile(Spec24(false))), kPicture);
-    ExpectPixels(Decode(MakeBmpFile(Spec24(true))), kPicture);
+    ExpectPixels(Decode(MakeBmpFile(Fields24(false))), kPicture);
+    ExpectPixels(Decode(MakeBmpFile(Fields24(true))), kPicture);
 }
 
 TEST(DecodeBitmapFile, OneBitWithPaletteAcrossByteBoundary) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 9;
     s.height = 2;
     s.bitCount = 1;
@@ -64,7 +64,7 @@ TEST(DecodeBitmapFile, OneBitWithPaletteAcrossByteBoundary) {
 }
 
 TEST(DecodeBitmapFile, FourBitWithShortColourTable) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 3;
     s.height = 1;
     s.bitCount = 4;
@@ -75,7 +75,7 @@ TEST(DecodeBitmapFile, FourBitWithShortColourTable) {
 }
 
 TEST(DecodeBitmapFile, EightBitWithFullTable) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 2;
     s.height = 1;
     s.bitCount = 8;
@@ -87,7 +87,7 @@ TEST(DecodeBitmapFile, EightBitWithFullTable) {
 }
 
 TEST(DecodeBitmapFile, SixteenBitDefaultAndBitfields) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 2;
     s.height = 1;
     s.bitCount = 16;
@@ -101,7 +101,7 @@ TEST(DecodeBitmapFile, SixteenBitDefaultAndBitfields) {
 }
 
 TEST(DecodeBitmapFile, ThirtyTwoBitPlainAndV5BitfieldsWithAlpha) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 2;
     s.height = 1;
     s.bitCount = 32;
@@ -118,18 +118,18 @@ TEST(DecodeBitmapFile, ThirtyTwoBitPlainAndV5BitfieldsWithAlpha) {
 }
 
 TEST(DecodeBitmapFile, TrueColourWithColourTableBeforePixels) {
-    BmpSpec s = Spec24();
+    BmpFields s = Fields24();
     s.colorsUsed = 2;
     s.palette = {0xABCDEF, 0x010203};
     ExpectPixels(Decode(MakeBmpFile(s)), kPicture);
 }
 
 TEST(DecodeBitmapFile, OldCoreHeader) {
-    BmpSpec s = Spec24();
+    BmpFields s = Fields24();
     s.headerSize = 12;
     ExpectPixels(Decode(MakeBmpFile(s)), kPicture);
 
-    BmpSpec p;
+    BmpFields p;
     p.headerSize = 12;
     p.width = 2;
     p.height = 1;
@@ -141,7 +141,7 @@ TEST(DecodeBitmapFile, OldCoreHeader) {
 }
 
 TEST(DecodeBitmapFile, Rle8RunsLiteralsDeltaAndEnds) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 5;
     s.height = 3;
     s.bitCount = 8;
@@ -158,7 +158,7 @@ TEST(DecodeBitmapFile, Rle8RunsLiteralsDeltaAndEnds) {
 }
 
 TEST(DecodeBitmapFile, Rle4RunsAndOddLiteral) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 5;
     s.height = 1;
     s.bitCount = 4;
@@ -169,7 +169,7 @@ TEST(DecodeBitmapFile, Rle4RunsAndOddLiteral) {
 }
 
 TEST(DecodeBitmapFile, RleRunsPastTheEdgeAreDropped) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 2;
     s.height = 1;
     s.bitCount = 8;
@@ -180,7 +180,7 @@ TEST(DecodeBitmapFile, RleRunsPastTheEdgeAreDropped) {
 }
 
 TEST(DecodeBitmapFile, BrokenFiles) {
-    const std::vector<std::uint8_t> good = MakeBmpFile(Spec24());
+    const std::vector<std::uint8_t> good = MakeBmpFile(Fields24());
     ExpectInvalid({}, "empty");
     ExpectInvalid({'B', 'M'}, "file header only");
     {
@@ -197,41 +197,41 @@ TEST(DecodeBitmapFile, BrokenFiles) {
         std::vector<std::uint8_t> f(good.begin(), good.begin() + 14 + 20);
         ExpectInvalid(f, "cut inside the info header");
     }
-    auto with = [](BmpSpec s, auto change) {
+    auto with = [](BmpFields s, auto change) {
         change(s);
         return MakeBmpFile(s);
     };
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.headerSize = 20; }), "unknown header size");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.headerSize = 64; }), "OS/2 2.x header");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.planes = 2; }), "two planes");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.bitCount = 7; }), "7 bits");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.bitCount = 0; }), "0 bits");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.compression = 4; }), "JPEG inside");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.compression = 5; }), "PNG inside");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.compression = 3; }), "bit fields with 24 bits");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.compression = 1; }), "RLE8 with 24 bits");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.width = 0; }), "width 0");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.height = 0; }), "height 0");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.width = -3; }), "negative width");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.height = INT32_MIN; }), "height -2^31");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.width = 1 << 20; }), "width 2^20");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.width = 0x7FFFFFFF; }), "width 2^31-1");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.offBitsDelta = 1000; }), "offset past the end");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.offBitsDelta = 1; }), "offset: last row cut");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.offBitsDelta = -30; }), "offset inside the header");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) { s.offBitsDelta = -54; }), "offset 0");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) {
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.headerSize = 20; }), "unknown header size");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.headerSize = 64; }), "OS/2 2.x header");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.planes = 2; }), "two planes");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.bitCount = 7; }), "7 bits");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.bitCount = 0; }), "0 bits");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.compression = 4; }), "JPEG inside");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.compression = 5; }), "PNG inside");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.compression = 3; }), "bit fields with 24 bits");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.compression = 1; }), "RLE8 with 24 bits");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.width = 0; }), "width 0");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.height = 0; }), "height 0");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.width = -3; }), "negative width");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.height = INT32_MIN; }), "height -2^31");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.width = 1 << 20; }), "width 2^20");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.width = 0x7FFFFFFF; }), "width 2^31-1");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.offBitsDelta = 1000; }), "offset past the end");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.offBitsDelta = 1; }), "offset: last row cut");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.offBitsDelta = -30; }), "offset inside the header");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.offBitsDelta = -54; }), "offset 0");
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) {
                       s.bitCount = 8;
                       s.colorsUsed = 300;
                   }),
                   "more colours than 8 bits hold");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) {
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) {
                       s.bitCount = 8;
                       s.palette = {R, G};  // 256 entries expected before the pixels
                       s.autoColorsUsed = false;
                   }),
                   "colour table cut by the pixel offset");
-    ExpectInvalid(with(Spec24(), [](BmpSpec& s) {
+    ExpectInvalid(with(Fields24(), [](BmpFields& s) {
                       s.compression = 3;
                       s.bitCount = 32;
                       s.masks = {};
@@ -241,14 +241,14 @@ TEST(DecodeBitmapFile, BrokenFiles) {
 }
 
 TEST(DecodeBitmapFile, BrokenRle) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 4;
     s.height = 2;
     s.bitCount = 8;
     s.compression = 1;
     s.palette = {K, R};
     auto rle = [&](std::vector<std::uint8_t> pixels, std::uint32_t sizeImage = 0) {
-        BmpSpec t = s;
+        BmpFields t = s;
         t.pixels = std::move(pixels);
         t.sizeImage = sizeImage;
         return MakeBmpFile(t);
@@ -257,13 +257,13 @@ TEST(DecodeBitmapFile, BrokenRle) {
     ExpectInvalid(rle({0, 4, 1, 1}), "literal running past the data");
     ExpectInvalid(rle({0, 2, 1}), "move cut short");
     ExpectInvalid(rle({4, 1, 0}), "odd byte at the end");
-    BmpSpec top = s;
+    BmpFields top = s;
     top.height = -2;
     top.pixels = {0, 1};
     ExpectInvalid(MakeBmpFile(top), "top-down run-length data");
 
     // Absurd size with a tiny file: refused before anything is allocated.
-    BmpSpec huge = s;
+    BmpFields huge = s;
     huge.width = 16384;
     huge.height = 16384;
     huge.pixels = {0, 1};
@@ -275,14 +275,14 @@ TEST(DecodeBitmapFile, BrokenRle) {
 }
 
 TEST(DecodeBitmapFile, EveryTruncationIsRefused) {
-    BmpSpec rle;
+    BmpFields rle;
     rle.width = 6;
     rle.height = 2;
     rle.bitCount = 8;
     rle.compression = 1;
     rle.palette = {K, R, G};
     rle.pixels = {3, 1, 0, 3, 1, 2, 1, 0, 0, 0, 6, 2, 0, 1};
-    for (const std::vector<std::uint8_t>& good : {MakeBmpFile(Spec24()), MakeBmpFile(rle)}) {
+    for (const std::vector<std::uint8_t>& good : {MakeBmpFile(Fields24()), MakeBmpFile(rle)}) {
         ASSERT_NO_THROW(Decode(good));
         for (std::size_t n = 0; n < good.size(); ++n) {
             std::vector<std::uint8_t> cut(good.begin(), good.begin() + n);
@@ -294,20 +294,20 @@ TEST(DecodeBitmapFile, EveryTruncationIsRefused) {
 // Random damage to valid files of each kind: either a picture or the error, nothing else
 // (the sanitizers of the native build watch every read).
 TEST(DecodeBitmapFile, RandomDamageNeverCrashes) {
-    BmpSpec rle4;
+    BmpFields rle4;
     rle4.width = 7;
     rle4.height = 3;
     rle4.bitCount = 4;
     rle4.compression = 2;
     rle4.palette = {K, R, G, B};
     rle4.pixels = {5, 0x12, 0, 0, 0, 5, 0x31, 0x23, 0x10, 0, 0, 2, 1, 1, 0, 1};
-    BmpSpec pal1;
+    BmpFields pal1;
     pal1.width = 13;
     pal1.height = -3;
     pal1.bitCount = 1;
     pal1.palette = {K, W};
     pal1.pixels.assign(12, 0x5A);
-    const std::vector<std::vector<std::uint8_t>> seeds = {MakeBmpFile(Spec24()), MakeBmpFile(rle4),
+    const std::vector<std::vector<std::uint8_t>> seeds = {MakeBmpFile(Fields24()), MakeBmpFile(rle4),
                                                           MakeBmpFile(pal1)};
     std::mt19937 rng(1234);
     int loaded = 0, refused = 0;

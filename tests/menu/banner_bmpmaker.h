@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-struct BmpSpec {
+struct BmpFields {
     std::uint32_t headerSize = 40;  // 12, 40, 52, 56, 108 or 124
     std::int32_t width = 1;
     std::int32_t height = 1;        // negative: top-down
@@ -30,7 +30,7 @@ inline void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
 }
 
 // The packed form: header, masks, colour table, pixels.
-inline std::vector<std::uint8_t> MakePackedBmp(const BmpSpec& s) {
+inline std::vector<std::uint8_t> MakePackedBmp(const BmpFields& s) {
     std::vector<std::uint8_t> v;
     Put32(v, s.headerSize);
     if (s.headerSize == 12) {
@@ -79,7 +79,7 @@ inline std::vector<std::uint8_t> MakePackedBmp(const BmpSpec& s) {
 }
 
 // The file form: "BM" file header in front of the packed form.
-inline std::vector<std::uint8_t> MakeBmpFile(const BmpSpec& s) {
+inline std::vector<std::uint8_t> MakeBmpFile(const BmpFields& s) {
     const std::vector<std::uint8_t> packed = MakePackedBmp(s);
     std::vector<std::uint8_t> v;
     v.push_back('B');

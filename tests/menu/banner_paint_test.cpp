@@ -112,14 +112,14 @@ TEST_F(Paint, MenuLowerThanThePicture) {
 }
 
 TEST_F(Paint, WiderFilePictureOnItsTopLeftColour) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 61;
     s.height = 30;
     std::vector<std::vector<std::uint32_t>> rows(30, std::vector<std::uint32_t>(61));
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 61; ++x) rows[y][x] = (static_cast<std::uint32_t>(x * 4) << 16) | (y * 8 << 8) | 0x40;
     s.pixels = Rows24(rows, false);
-    const std::string path = WriteFile(TempFolder() + "wide.bmp", MakeBmpFile(s));
+    const std::string path = WriteBytes(TempFolder() + "wide.bmp", MakeBmpFile(s));
     SetString("Bitmap", path);
     ASSERT_EQ(LoadBanner(), 63);
     EXPECT_EQ(BannerColor, 0x400000);  // the top-left pixel 0x000040 as a colour value (blue 0x40)
@@ -127,11 +127,11 @@ TEST_F(Paint, WiderFilePictureOnItsTopLeftColour) {
 }
 
 TEST_F(Paint, SystemAndNumberColours) {
-    BmpSpec s;
+    BmpFields s;
     s.width = 3;
     s.height = 5;
     s.pixels = Rows24(std::vector<std::vector<std::uint32_t>>(5, {0x0A0B0C, 0x0D0E0F, 0x102030}), false);
-    SetString("Bitmap", WriteFile(TempFolder() + "tiny.bmp", MakeBmpFile(s)));
+    SetString("Bitmap", WriteBytes(TempFolder() + "tiny.bmp", MakeBmpFile(s)));
     SetString("Color", "clBtnFace");
     ASSERT_EQ(LoadBanner(), 5);
     PaintAndCheck(5, 0, 40, Rgb(GetSysColor(COLOR_BTNFACE)));

@@ -41,7 +41,7 @@ inline std::string TempFolder() {
     return folder;
 }
 
-inline std::string WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+inline std::string WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;

@@ -13,7 +13,7 @@ namespace {
 
 // A 4 x 3 picture whose top-left pixel is pure red (0x00RRGGBB 0xFF0000).
 std::vector<std::uint8_t> SmallPicture() {
-    BmpSpec s;
+    BmpFields s;
     s.width = 4;
     s.height = 3;
     s.pixels = Rows24({{0xFF0000, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 10, 11}}, false);
@@ -26,7 +26,7 @@ protected:
         DeleteSettings();
         FreeBanner();
         folder_ = TempFolder();
-        picture_ = WriteFile(folder_ + "small.bmp", SmallPicture());
+        picture_ = WriteBytes(folder_ + "small.bmp", SmallPicture());
     }
     void TearDown() override {
         FreeBanner();
@@ -134,7 +134,7 @@ TEST_F(Settings, BitmapAsExpandStringAndRelativePath) {
 }
 
 TEST_F(Settings, ShowBorderZeroLoadsNothing) {
-    const std::string broken = WriteFile(folder_ + "broken.bmp", {'B', 'M', 1, 2, 3});
+    const std::string broken = WriteBytes(folder_ + "broken.bmp", {'B', 'M', 1, 2, 3});
     for (const std::string& path : {picture_, broken}) {
         SetString("Bitmap", path);
         SetDword("ShowBorder", 0);
@@ -191,7 +191,7 @@ TEST_F(Settings, BadPictureFiles) {
     huge[18] = 0xFF;  // width 0x00FF00FF
     huge[20] = 0xFF;
     for (const auto& bytes : {cut, text, huge, std::vector<std::uint8_t>{}}) {
-        SetString("Bitmap", WriteFile(folder_ + "bad.bmp", bytes));
+        SetString("Bitmap", WriteBytes(folder_ + "bad.bmp", bytes));
         ExpectError("Bitmap image is not valid");
     }
 }
