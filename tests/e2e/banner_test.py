@@ -78,7 +78,8 @@ def fixture(s):
 
 
 def show_menu(s, name, settings=(), expect_error=False):
-    """Starts larkspin on the fixture with the settings and returns (window, pixels, box seen)."""
+    """Starts larkspin on the fixture with the settings; returns the process, the menu's
+    window and pixels, and the error box's text (after closing the box with Return)."""
     for value, kind, data in settings:
         s.reg_add(KEY, value, kind, data)
     mouse_move(*MENU_AT)
@@ -87,6 +88,9 @@ def show_menu(s, name, settings=(), expect_error=False):
     if expect_error:
         box = wait_for(error_box, timeout=30, what="the Larkspin error box")
         check(menu_window() is None, name + ": no menu before the error box is closed")
+        reader = s.start(s.bin("tests/e2e/banner_boxtext.exe"))
+        check(reader.wait(30) == 0, name + ": the box is a message box captioned Larkspin")
+        box_text = reader.output().strip()
         # Keys go to the window under the pointer.
         _, _, _, x, y, w, h = box
         mouse_move(x + w // 2, y + h // 2)
@@ -99,7 +103,7 @@ def show_menu(s, name, settings=(), expect_error=False):
     _, _, _, x, y, w, h = win
     pixels = crop_rgb(shot, x, y, w, h)
     keys("Escape")
-    return p, win, pixels, box
+    return p, win, pixels, box_text if expect_error else None
 
 
 def find_banner_bottom_left(pixels, colour):
@@ -177,15 +181,21 @@ def main():
         path = s.file("broken.bmp")
         with open(path, "wb") as f:
             f.write(b"BM" + b"\0" * 40)
-        _, win, pixels, box = show_menu(s, "badfile", [("Bitmap", "REG_SZ", s.winpath(path))], expect_error=True)
-        check(box is not None, "error box for a broken picture")
+        _, win, pixels, text = show_menu(s, "badfile", [("Bitmap", "REG_SZ", s.winpath(path))], expect_error=True)
+        check(text == "Bitmap image is not valid.", "error box text for a broken picture: %r" % text)
         check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
 
     with Session("banner_wrongtype") as s:
-        _, win, pixels, box = show_menu(s, "wrongtype", [("ShowBorder", "REG_BINARY", "0102030405")],
-                                        expect_error=True)
-        check(box is not None, "error box for ShowBorder stored as 5 bytes of binary data")
-        check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
+        cases = [
+            ("ShowBorder", "REG_BINARY", "0102030405", "Failed to get data for 'ShowBorder'"),
+            ("Color", "REG_DWORD", "255", "Invalid data type for 'Color'"),  # no "." after a quote
+            ("Color", "REG_SZ", "light red", "'light red' is not a valid integer value."),
+        ]
+        for value, kind, data, message in cases:
+            s.reg_delete(KEY)
+            _, win, pixels, text = show_menu(s, "wrong_" + value, [(value, kind, data)], expect_error=True)
+            check(text == message, "error box text for %s %s %r: %r" % (value, kind, data, text))
+            check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
 
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 else 1
