@@ -69,21 +69,21 @@ def error_box():
     return wins[0] if wins else None
 
 
-def fixture(s):
-    folder = s.mkdir("fixture")
-    for i in range(12):  # enough items for a menu taller than the built-in picture
+def fixture(s, items=12):
+    folder = s.mkdir("fixture%d" % items)
+    for i in range(items):  # 12: a menu taller than the built-in picture
         with open(os.path.join(folder, "item%02d.txt" % i), "w") as f:
             f.write("x")
     return folder
 
 
-def show_menu(s, name, settings=(), expect_error=False):
+def show_menu(s, name, settings=(), expect_error=False, items=12):
     """Starts larkspin on the fixture with the settings; returns the process, the menu's
     window and pixels, and the error box's text (after closing the box with Return)."""
     for value, kind, data in settings:
         s.reg_add(KEY, value, kind, data)
     mouse_move(*MENU_AT)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(fixture(s))])
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(fixture(s, items))])
     box = None
     if expect_error:
         box = wait_for(error_box, timeout=30, what="the Larkspin error box")
@@ -154,6 +154,21 @@ def main():
         check(win[3:5] == MENU_AT, "menu at the pointer: %s" % (win[3:5],))
         check_banner("no key", pixels, builtin, WHITE)
         width_builtin = win[5]
+
+        # A menu lower than the picture shows the picture's lowest rows, standing on its bottom edge.
+        _, win, pixels, _ = show_menu(s, "short", items=3)
+        corner = find_banner_bottom_left(pixels, RED)
+        check(corner is not None and win[6] < 140, "short menu (%d high) with the banner" % win[6])
+        if corner is not None:
+            x0, yb = corner
+            shadow = pixels[yb][x0 + 25]
+            margin_top = yb
+            while margin_top > 0 and pixels[margin_top - 1][x0 + 25] == shadow:
+                margin_top -= 1
+            shown = yb - margin_top + 1
+            bad = [(x, y) for y in range(shown) for x in range(25)
+                   if pixels[margin_top + y][x0 + x] != builtin[140 - shown + y][x]]
+            check(margin_top <= 4 and not bad, "short menu: the lowest %d rows of the picture (%s)" % (shown, bad[:5]))
 
     with Session("banner_file") as s:
         # 40 x 60 with a pattern and a blue-green top-left pixel.
