@@ -9,6 +9,8 @@
 // interleaved; the program prints the median milliseconds of each way and its ratio to
 // the bare loop. The bare loop is the enumeration plus the three folder calls per item
 // (display name, all attributes, system image index), with no filter and no sort.
+// Timings under Wine vary between runs (by up to a few times on a loaded machine);
+// compare the ratios, which come from one process and interleaved rounds.
 // The listing hides system files and hidden items, as the shell's defaults do.
 #include <windows.h>
 #include <shlobj.h>
@@ -127,15 +129,21 @@ int main(int argc, char** argv) {
         const int slowRuns = size >= 10000 ? 1 : (size >= 1000 ? 3 : 5);
         std::vector<double> bare, fast, slow;
         int listed = 0;
+        // The bare loop and the fast listing take turns at going first, so that neither
+        // always runs in the caches the other (or the per-item way) left behind.
         for (int run = 0; run < runs; ++run) {
-            double start = Now();
-            BareLoop(desktop, folderList);
-            bare.push_back(Now() - start);
-            start = Now();
-            listed = Listing(desktop, folderList, TFactSource::ListedFolder);
-            fast.push_back(Now() - start);
+            for (int turn = 0; turn < 2; ++turn) {
+                const double start = Now();
+                if ((run + turn) % 2 == 0) {
+                    BareLoop(desktop, folderList);
+                    bare.push_back(Now() - start);
+                } else {
+                    listed = Listing(desktop, folderList, TFactSource::ListedFolder);
+                    fast.push_back(Now() - start);
+                }
+            }
             if (run < slowRuns) {
-                start = Now();
+                const double start = Now();
                 Listing(desktop, folderList, TFactSource::FileInformation);
                 slow.push_back(Now() - start);
             }
