@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "application.h"
+#include "apperror.h"
 #include "cpidl.h"
 #include "globals.h"
 #include "lkcore.h"
@@ -491,6 +492,24 @@ TEST_F(LarkspinForm, SettingsErrorIsShownAndTheMenuStillWorks) {
     EXPECT_EQ(MenuList[0], &RootRecord);
     EXPECT_TRUE(static_cast<bool>(Application.OnDeactivate));
     EXPECT_TRUE(Has(Captions(Open(folder_)), "Sub"));
+}
+
+HRESULT WINAPI NoLinkObject(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* out) {
+    *out = nullptr;
+    return REGDB_E_CLASSNOTREG;
+}
+
+TEST_F(LarkspinForm, ShortcutObjectErrorLeavesThePopupAndIsNotRepeated) {
+    ImportHook hook("ole32.dll", "CoCreateInstance", reinterpret_cast<void*>(&NoLinkObject));
+    form->Params = {ProgramPath(), "sf:any.lnk"};
+    // The error leaves the popup event and Popup before anything is shown; the
+    // application's handler at the window procedure shows it.
+    EXPECT_THROW(form->FormActivate(form.get()), AppError);
+    EXPECT_EQ(form->lkMainMenu.Items.Count(), 0);
+    EXPECT_EQ(RootRecord.IdList, nullptr);
+    // A later activation shows nothing and raises nothing: no endless error boxes.
+    EXPECT_NO_THROW(form->FormActivate(form.get()));
+    EXPECT_EQ(form->lkMainMenu.Items.Count(), 0);
 }
 
 BOOL WINAPI NoCursor(LPPOINT) {
