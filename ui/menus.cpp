@@ -62,6 +62,7 @@ TPopupMenu::~TPopupMenu() {
         SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
         DestroyWindow(window_);
     }
+    if (measureDc_ != nullptr) DeleteDC(measureDc_);
     if (font_ != nullptr) DeleteObject(font_);
 }
 
@@ -175,17 +176,19 @@ int TPopupMenu::ImageColumnWidth() const {
 }
 
 SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
+    // One memory device context with the menu font serves every measurement: a large
+    // folder measures thousands of items when its menu first shows.
+    if (measureDc_ == nullptr) {
+        measureDc_ = CreateCompatibleDC(nullptr);
+        if (measureDc_ != nullptr) SelectObject(measureDc_, MenuFont());
+    }
     SIZE text{0, 0};
-    HDC dc = GetDC(window_);
-    if (dc != nullptr) {
-        HGDIOBJ old = SelectObject(dc, MenuFont());
+    if (measureDc_ != nullptr) {
         RECT r{0, 0, 0, 0};
         const std::string caption = item.Caption.empty() ? std::string(" ") : item.Caption;
-        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextA(measureDc_, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
         text.cx = r.right - r.left;
         text.cy = r.bottom - r.top;
-        SelectObject(dc, old);
-        ReleaseDC(window_, dc);
     }
     SIZE size{};
     size.cx = ImageColumnWidth() + kTextGap + text.cx + kRightSpace;
