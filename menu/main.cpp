@@ -1,14 +1,15 @@
 // The main unit of larkspin: its globals, the start of the program, the main form's
 // life, and the resolution of the menu's root.
 #include <windows.h>
-#include <shlobj.h>
+
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstring>
 #include <string>
 
-#include "application.h"
 #include "apperror.h"
+#include "application.h"
 #include "comerror.h"
 #include "cpidl.h"
 #include "designator.h"
@@ -51,7 +52,9 @@ Tlarkspinmainform::Tlarkspinmainform() {
     lkMainMenu.MinTextOffset = 10;
     lkMainMenu.ShowCheckMarks = false;
     lkMainMenu.OnPopup = [this](TComponent* sender) { ShowMainMenu(sender); };
-    lkMainMenu.OnDrawMargin = [this](TComponent* sender, const RECT& rect) { lkMainMenuDrawMargin(sender, rect); };
+    lkMainMenu.OnDrawMargin = [this](TComponent* sender, const RECT& rect) {
+        lkMainMenuDrawMargin(sender, rect);
+    };
 
     OnCreate = [this](TComponent* sender) { FormCreate(sender); };
     OnShow = [this](TComponent* sender) { FormShow(sender); };
@@ -105,7 +108,9 @@ void Tlarkspinmainform::FormDestroy(TComponent*) {
     FreeMenuList();
 }
 
-void Tlarkspinmainform::DrawMargin(const RECT& Rect, HDC Canvas, TColor Color) { PaintBanner(Rect, Canvas, Color); }
+void Tlarkspinmainform::DrawMargin(const RECT& Rect, HDC Canvas, TColor Color) {
+    PaintBanner(Rect, Canvas, Color);
+}
 
 void Tlarkspinmainform::lkMainMenuDrawMargin(TComponent*, const RECT& Rect) {
     DrawMargin(Rect, lkMainMenu.Canvas(), BannerColor);
@@ -135,22 +140,22 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
     } else {
         const Designator designator = ParseDesignator(argument);
         switch (designator.kind) {
-        case DesignatorKind::IdList:
-            root = TextToIdList(designator.payload);
-            if (!IsValidIdList(root)) {
-                FreeIdList(root);
-                root = nullptr;
+            case DesignatorKind::IdList:
+                root = TextToIdList(designator.payload);
+                if (!IsValidIdList(root)) {
+                    FreeIdList(root);
+                    root = nullptr;
+                }
+                break;
+            case DesignatorKind::Shortcut:
+                root = ShortcutToIdList(SfLinkPath(program, designator.payload));
+                break;
+            case DesignatorKind::Path: {
+                std::string path = designator.payload;
+                if (path.back() != '\\') path += '\\';
+                root = GetPath(DesktopFolder, path);
+                break;
             }
-            break;
-        case DesignatorKind::Shortcut:
-            root = ShortcutToIdList(SfLinkPath(program, designator.payload));
-            break;
-        case DesignatorKind::Path: {
-            std::string path = designator.payload;
-            if (path.back() != '\\') path += '\\';
-            root = GetPath(DesktopFolder, path);
-            break;
-        }
         }
     }
     RootRecord.IdList = root;
@@ -182,7 +187,8 @@ LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string&
     ULONG parsed = 0;
     LPITEMIDLIST list = nullptr;
     std::wstring wide = AnsiToWide(path);
-    const HRESULT hr = folder->ParseDisplayName(Application.Handle(), nullptr, &wide[0], &parsed, &list, &attributes);
+    const HRESULT hr =
+        folder->ParseDisplayName(Application.Handle(), nullptr, &wide[0], &parsed, &list, &attributes);
     if (hr != S_OK) return nullptr;
     if ((attributes & SFGAO_FOLDER) == 0 || (attributes & kDisplayBits) != 0) {
         FreeIdList(list);

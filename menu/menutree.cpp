@@ -2,6 +2,7 @@
 // submenu first opens, the item table that keeps every entry's list, and the opening
 // of a chosen item through the shell.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include <memory>

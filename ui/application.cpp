@@ -36,8 +36,8 @@ void TApplication::Initialize() {
     // owns the forms, and it is the window a task-bar button would belong to.
     handle_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-                              nullptr, instance, nullptr);
+                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                              nullptr, nullptr, instance, nullptr);
 }
 
 void TApplication::Uninitialize() {
@@ -146,20 +146,20 @@ void TApplication::ActivateApp(bool active) {
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ACTIVATEAPP:
-        GuardedCall([wParam] { Application.ActivateApp(wParam != FALSE); });
-        return 0;
-    case WM_CLOSE:
-        // Closing the application window closes the main form, which ends the program.
-        GuardedCall([] {
-            if (Application.MainForm() != nullptr) {
-                Application.MainForm()->Close();
-            } else {
-                Application.Terminate();
-            }
-        });
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        case WM_ACTIVATEAPP:
+            GuardedCall([wParam] { Application.ActivateApp(wParam != FALSE); });
+            return 0;
+        case WM_CLOSE:
+            // Closing the application window closes the main form, which ends the program.
+            GuardedCall([] {
+                if (Application.MainForm() != nullptr) {
+                    Application.MainForm()->Close();
+                } else {
+                    Application.Terminate();
+                }
+            });
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
     }
 }

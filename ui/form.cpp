@@ -37,9 +37,9 @@ void TForm::CreateForm() {
     RegisterFormClass(instance);
     RECT frame{0, 0, Designed.ClientWidth, Designed.ClientHeight};
     AdjustWindowRectEx(&frame, Designed.Style, FALSE, Designed.ExStyle);
-    handle_ = CreateWindowExA(Designed.ExStyle, kFormClass, Designed.Caption.c_str(), Designed.Style, Designed.Left,
-                              Designed.Top, frame.right - frame.left, frame.bottom - frame.top, Application.Handle(),
-                              nullptr, instance, this);
+    handle_ = CreateWindowExA(Designed.ExStyle, kFormClass, Designed.Caption.c_str(), Designed.Style,
+                              Designed.Left, Designed.Top, frame.right - frame.left, frame.bottom - frame.top,
+                              Application.Handle(), nullptr, instance, this);
     if (handle_ != nullptr) {
         // The frame that the system draws may differ from what AdjustWindowRectEx
         // foresaw: correct the outer size until the client area has the designed size.
@@ -137,28 +137,28 @@ LRESULT CALLBACK TForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !activatePending_) {
-            activatePending_ = true;
-            PostMessageA(handle_, kActivated, 0, 0);
-        }
-        return DefWindowProcA(handle_, message, wParam, lParam);
-    case kActivated:
-        activatePending_ = false;
-        if (GetActiveWindow() == handle_ && OnActivate) OnActivate(this);
-        return 0;
-    case WM_ACTIVATEAPP:
-        Application.ActivateApp(wParam != FALSE);
-        return 0;
-    case WM_GETMINMAXINFO:
-        // The designed client size holds even below the system's smallest tracking
-        // size for a captioned window (a one-pixel-high form, for instance).
-        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{0, 0};
-        return 0;
-    case WM_CLOSE:
-        Close();
-        return 0;
-    default:
-        return DefWindowProcA(handle_, message, wParam, lParam);
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !activatePending_) {
+                activatePending_ = true;
+                PostMessageA(handle_, kActivated, 0, 0);
+            }
+            return DefWindowProcA(handle_, message, wParam, lParam);
+        case kActivated:
+            activatePending_ = false;
+            if (GetActiveWindow() == handle_ && OnActivate) OnActivate(this);
+            return 0;
+        case WM_ACTIVATEAPP:
+            Application.ActivateApp(wParam != FALSE);
+            return 0;
+        case WM_GETMINMAXINFO:
+            // The designed client size holds even below the system's smallest tracking
+            // size for a captioned window (a one-pixel-high form, for instance).
+            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{0, 0};
+            return 0;
+        case WM_CLOSE:
+            Close();
+            return 0;
+        default:
+            return DefWindowProcA(handle_, message, wParam, lParam);
     }
 }

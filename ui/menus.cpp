@@ -53,7 +53,8 @@ TPopupMenu::TPopupMenu() {
         wc.lpszClassName = kMenuWindowClass;
         RegisterClassA(&wc);
     }
-    window_ = CreateWindowExA(0, kMenuWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
+    window_ =
+        CreateWindowExA(0, kMenuWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
 }
 
 TPopupMenu::~TPopupMenu() {
@@ -186,7 +187,8 @@ SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
     if (measureDc_ != nullptr) {
         RECT r{0, 0, 0, 0};
         const std::string caption = item.Caption.empty() ? std::string(" ") : item.Caption;
-        DrawTextA(measureDc_, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextA(measureDc_, caption.c_str(), static_cast<int>(caption.size()), &r,
+                  DT_CALCRECT | DT_SINGLELINE);
         text.cx = r.right - r.left;
         text.cy = r.bottom - r.top;
     }
@@ -261,7 +263,8 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
 }
 
 LRESULT CALLBACK TPopupMenu::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* menu = WindowObject<TPopupMenu>(window, message, lParam, [](TPopupMenu* m, HWND w) { m->window_ = w; });
+    auto* menu =
+        WindowObject<TPopupMenu>(window, message, lParam, [](TPopupMenu* m, HWND w) { m->window_ = w; });
     if (menu == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = 0;
     bool handled = false;
@@ -274,69 +277,70 @@ LRESULT CALLBACK TPopupMenu::WindowProc(HWND window, UINT message, WPARAM wParam
 
 LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (measure->CtlType != ODT_MENU || measure->itemData == 0) break;
-        const SIZE size = MeasureItem(*reinterpret_cast<TMenuItem*>(measure->itemData));
-        measure->itemWidth = static_cast<UINT>(size.cx);
-        measure->itemHeight = static_cast<UINT>(size.cy);
-        return TRUE;
-    }
-    case WM_DRAWITEM: {
-        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        if (draw->CtlType != ODT_MENU) break;
-        DrawItem(*draw);
-        return TRUE;
-    }
-    case WM_INITMENUPOPUP: {
-        auto* menu = reinterpret_cast<HMENU>(wParam);
-        const auto found = menus_.find(menu);
-        if (found == menus_.end() || found->second == &Items) return 0;
-        // The owning item's click event may add or remove children: the submenu then
-        // shows them as they stand.
-        TMenuItem* owner = found->second;
-        owner->Click();
-        Empty(menu);
-        Fill(menu, *owner);
-        return 0;
-    }
-    case WM_MENUCHAR: {
-        auto* menu = reinterpret_cast<HMENU>(lParam);
-        const auto found = menus_.find(menu);
-        if (found == menus_.end()) break;
-        const char key = MenuAccessKey(std::string(1, static_cast<char>(LOWORD(wParam))));
-        const char typed = key != '\0' ? key : static_cast<char>(LOWORD(wParam));
-        const TMenuItem* owner = found->second;
-        int first = -1;
-        int matches = 0;
-        for (int i = 0; i < owner->Count(); ++i) {
-            const TMenuItem* item = owner->Items(i);
-            if (!item->Enabled || IsMenuLine(item->Caption)) continue;
-            char access = MenuAccessKey(item->Caption);
-            const char lowered = (typed >= 'A' && typed <= 'Z') ? static_cast<char>(typed - 'A' + 'a') : typed;
-            if (access != '\0' && access == lowered) {
-                if (first < 0) first = i;
-                ++matches;
-            }
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (measure->CtlType != ODT_MENU || measure->itemData == 0) break;
+            const SIZE size = MeasureItem(*reinterpret_cast<TMenuItem*>(measure->itemData));
+            measure->itemWidth = static_cast<UINT>(size.cx);
+            measure->itemHeight = static_cast<UINT>(size.cy);
+            return TRUE;
         }
-        if (first < 0) return MAKELRESULT(0, MNC_IGNORE);
-        return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
-    }
-    case WM_MENUCOMMAND: {
-        TMenuItem* item = ItemAt(reinterpret_cast<HMENU>(lParam), static_cast<int>(wParam));
-        if (item != nullptr) item->Click();
-        return 0;
-    }
-    case WM_COMMAND: {
-        if (HIWORD(wParam) != 0 || lParam != 0) break;
-        const auto found = commands_.find(LOWORD(wParam));
-        if (found == commands_.end()) return 0;
-        TMenuItem* item = ItemAt(found->second.first, found->second.second);
-        if (item != nullptr) item->Click();
-        return 0;
-    }
-    default:
-        break;
+        case WM_DRAWITEM: {
+            auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            if (draw->CtlType != ODT_MENU) break;
+            DrawItem(*draw);
+            return TRUE;
+        }
+        case WM_INITMENUPOPUP: {
+            auto* menu = reinterpret_cast<HMENU>(wParam);
+            const auto found = menus_.find(menu);
+            if (found == menus_.end() || found->second == &Items) return 0;
+            // The owning item's click event may add or remove children: the submenu then
+            // shows them as they stand.
+            TMenuItem* owner = found->second;
+            owner->Click();
+            Empty(menu);
+            Fill(menu, *owner);
+            return 0;
+        }
+        case WM_MENUCHAR: {
+            auto* menu = reinterpret_cast<HMENU>(lParam);
+            const auto found = menus_.find(menu);
+            if (found == menus_.end()) break;
+            const char key = MenuAccessKey(std::string(1, static_cast<char>(LOWORD(wParam))));
+            const char typed = key != '\0' ? key : static_cast<char>(LOWORD(wParam));
+            const TMenuItem* owner = found->second;
+            int first = -1;
+            int matches = 0;
+            for (int i = 0; i < owner->Count(); ++i) {
+                const TMenuItem* item = owner->Items(i);
+                if (!item->Enabled || IsMenuLine(item->Caption)) continue;
+                char access = MenuAccessKey(item->Caption);
+                const char lowered =
+                    (typed >= 'A' && typed <= 'Z') ? static_cast<char>(typed - 'A' + 'a') : typed;
+                if (access != '\0' && access == lowered) {
+                    if (first < 0) first = i;
+                    ++matches;
+                }
+            }
+            if (first < 0) return MAKELRESULT(0, MNC_IGNORE);
+            return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
+        }
+        case WM_MENUCOMMAND: {
+            TMenuItem* item = ItemAt(reinterpret_cast<HMENU>(lParam), static_cast<int>(wParam));
+            if (item != nullptr) item->Click();
+            return 0;
+        }
+        case WM_COMMAND: {
+            if (HIWORD(wParam) != 0 || lParam != 0) break;
+            const auto found = commands_.find(LOWORD(wParam));
+            if (found == commands_.end()) return 0;
+            TMenuItem* item = ItemAt(found->second.first, found->second.second);
+            if (item != nullptr) item->Click();
+            return 0;
+        }
+        default:
+            break;
     }
     return DefWindowProcA(window_, message, wParam, lParam);
 }

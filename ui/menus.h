@@ -112,8 +112,8 @@ private:
     HMENU root_ = nullptr;
     HDC canvas_ = nullptr;
     mutable HFONT font_ = nullptr;
-    mutable HDC measureDc_ = nullptr;  // holds font_ selected
-    std::map<HMENU, TMenuItem*> menus_;  // every live menu handle and the item it shows
+    mutable HDC measureDc_ = nullptr;                 // holds font_ selected
+    std::map<HMENU, TMenuItem*> menus_;               // every live menu handle and the item it shows
     std::map<UINT, std::pair<HMENU, int>> commands_;  // command id: menu and position
     UINT nextCommand_ = 1;
     std::vector<std::unique_ptr<TImageList>> imageLists_;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
 #include "apperror.h"
+#include "application.h"
 #include "cpidl.h"
 #include "globals.h"
 #include "lkcore.h"
@@ -32,7 +32,8 @@ std::string ProgramDir() {
 }
 
 void MakeTextFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
     DWORD written = 0;
     WriteFile(file, "x", 1, &written, nullptr);
@@ -53,7 +54,8 @@ void SetHostMode(const std::string& path, const char* mode) {
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -155,7 +157,9 @@ protected:
 
     void NewForm() {
         errors.clear();
-        Application.OnException = [this](TComponent*, const std::exception& e) { errors.push_back(e.what()); };
+        Application.OnException = [this](TComponent*, const std::exception& e) {
+            errors.push_back(e.what());
+        };
         form = std::make_unique<Tlarkspinmainform>();
         form->CreateForm();
     }
@@ -344,31 +348,32 @@ TEST_F(LarkspinForm, RootForEveryKindOfDesignator) {
         const std::vector<std::string> captions = Captions(top);
         EXPECT_TRUE(errors.empty());
         switch (c.shows) {
-        case Shows::Folder:
-            EXPECT_TRUE(Has(captions, "A && B.txt"));
-            EXPECT_TRUE(Has(captions, "Sub"));
-            break;
-        case Shows::Locked:
-            EXPECT_EQ(captions, std::vector<std::string>{"x.txt"});
-            break;
-        case Shows::Hidden:
-            EXPECT_EQ(captions, std::vector<std::string>{"y.txt"});
-            break;
-        case Shows::Empty:
-            EXPECT_TRUE(IsEmptyMarker(top));
-            break;
-        case Shows::Desktop:
-            EXPECT_EQ(RootRecord.IdList, nullptr);  // the empty list stands for the desktop
-            EXPECT_GT(top.Count(), 0);
-            EXPECT_FALSE(IsEmptyMarker(top));
-            break;
-        case Shows::Drive:
-            EXPECT_TRUE(std::any_of(captions.begin(), captions.end(),
-                                    [](const std::string& s) { return lstrcmpiA(s.c_str(), "windows") == 0; }));
-            break;
-        case Shows::ProgramFolder:
-            EXPECT_TRUE(Has(captions, "larkspin_form_test.exe"));
-            break;
+            case Shows::Folder:
+                EXPECT_TRUE(Has(captions, "A && B.txt"));
+                EXPECT_TRUE(Has(captions, "Sub"));
+                break;
+            case Shows::Locked:
+                EXPECT_EQ(captions, std::vector<std::string>{"x.txt"});
+                break;
+            case Shows::Hidden:
+                EXPECT_EQ(captions, std::vector<std::string>{"y.txt"});
+                break;
+            case Shows::Empty:
+                EXPECT_TRUE(IsEmptyMarker(top));
+                break;
+            case Shows::Desktop:
+                EXPECT_EQ(RootRecord.IdList, nullptr);  // the empty list stands for the desktop
+                EXPECT_GT(top.Count(), 0);
+                EXPECT_FALSE(IsEmptyMarker(top));
+                break;
+            case Shows::Drive:
+                EXPECT_TRUE(std::any_of(captions.begin(), captions.end(), [](const std::string& s) {
+                    return lstrcmpiA(s.c_str(), "windows") == 0;
+                }));
+                break;
+            case Shows::ProgramFolder:
+                EXPECT_TRUE(Has(captions, "larkspin_form_test.exe"));
+                break;
         }
         // A root that was accepted gets the image list; "(Leer)" for no root gets none.
         const bool accepted = c.shows != Shows::Empty || c.designator == "sf:file.lnk";
@@ -438,7 +443,8 @@ TEST_F(LarkspinForm, ShowReadsTheViewFlags) {
         bool hidden;
         bool system;
     } cases[] = {
-        {0x00, false, false}, {0x01, true, true}, {0x08, false, true}, {0x09, true, true}, {0xF6, false, false},
+        {0x00, false, false}, {0x01, true, true},   {0x08, false, true},
+        {0x09, true, true},   {0xF6, false, false},
     };
     for (const auto& c : cases) {
         gSettingsByte = c.bits;

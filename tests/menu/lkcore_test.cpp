@@ -1,10 +1,10 @@
 // larkspin's text rules without Windows: ampersands, the command line, the Hint index.
+#include "lkcore.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "lkcore.h"
 
 namespace {
 
@@ -32,8 +32,10 @@ TEST(SplitCommandLine, Table) {
     } cases[] = {
         {"", Args{}},
         {"larkspin.exe", Args{"larkspin.exe"}},
-        {"\"C:\\Program Files\\larkspin.exe\" pidl:14/00", Args{"C:\\Program Files\\larkspin.exe", "pidl:14/00"}},
-        {"l.exe \"C:\\My Folder\\\" second", Args{"l.exe", "C:\\My Folder\\", "second"}},  // "\" stays a path end
+        {"\"C:\\Program Files\\larkspin.exe\" pidl:14/00",
+         Args{"C:\\Program Files\\larkspin.exe", "pidl:14/00"}},
+        {"l.exe \"C:\\My Folder\\\" second",
+         Args{"l.exe", "C:\\My Folder\\", "second"}},  // "\" stays a path end
         {"l.exe   C:\\a\\b  ", Args{"l.exe", "C:\\a\\b"}},
         {"l.exe C:\\My Folder", Args{"l.exe", "C:\\My", "Folder"}},  // blanks split unquoted paths
         {"l.exe a\"b c\"d", Args{"l.exe", "ab cd"}},                 // quotes inside an argument
@@ -49,9 +51,17 @@ TEST(ParseRecordIndex, Table) {
         bool ok;
         int index;
     } cases[] = {
-        {"0", true, 0},           {"1", true, 1},      {"12345", true, 12345}, {"2147483647", true, 2147483647},
-        {"2147483648", false, 0}, {"", false, 0},      {"-1", false, 0},       {"+1", false, 0},
-        {"1a", false, 0},         {" 1", false, 0},    {"99999999999", false, 0},
+        {"0", true, 0},
+        {"1", true, 1},
+        {"12345", true, 12345},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"-1", false, 0},
+        {"+1", false, 0},
+        {"1a", false, 0},
+        {" 1", false, 0},
+        {"99999999999", false, 0},
     };
     for (const auto& c : cases) {
         int index = -7;

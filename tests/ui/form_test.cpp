@@ -1,13 +1,14 @@
 // The application object and a hidden form under Wine: ownership (no task-bar button of
 // the form's own), designed size and place, the order of the form's events, and the end
 // of the loop when the main form is closed.
+#include "form.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "application.h"
-#include "form.h"
 
 namespace {
 

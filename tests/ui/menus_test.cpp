@@ -1,6 +1,8 @@
 // The owner-drawn popup menu under Wine: item sizes and the image column, the left
 // margin and its drawing event, the menu handles made from the item tree, a submenu
 // made anew after its item's click event, choices reported through the menu's window.
+#include "menus.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "imagelist.h"
-#include "menus.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ TEST(PopupMenu, ItemSizesAndImageColumn) {
     EXPECT_EQ(menu.ImageColumnWidth(), 30);
     child->ImageIndex = 0;
     EXPECT_GE(menu.MeasureItem(*child).cy, 28);
-    EXPECT_EQ(menu.MeasureItem(*top).cy, plainTop.cy < 28 ? plainTop.cy : plainTop.cy);  // no image: unchanged
+    EXPECT_EQ(menu.MeasureItem(*top).cy,
+              plainTop.cy < 28 ? plainTop.cy : plainTop.cy);  // no image: unchanged
     menu.Images = nullptr;
 }
 
@@ -136,12 +138,13 @@ TEST(PopupMenu, AccessKeysOfOwnerDrawnItems) {
     menu.Items.Add(Item("&Second s"));
     HMENU root = menu.CreateHandle();
     auto menuChar = [&](char c) {
-        return SendMessageA(menu.WindowHandle(), WM_MENUCHAR, MAKEWPARAM(c, MF_POPUP), reinterpret_cast<LPARAM>(root));
+        return SendMessageA(menu.WindowHandle(), WM_MENUCHAR, MAKEWPARAM(c, MF_POPUP),
+                            reinterpret_cast<LPARAM>(root));
     };
     EXPECT_EQ(menuChar('o'), MAKELRESULT(0, MNC_EXECUTE));
     EXPECT_EQ(menuChar('O'), MAKELRESULT(0, MNC_EXECUTE));
     EXPECT_EQ(menuChar('s'), MAKELRESULT(2, MNC_SELECT));  // two items share the key
-    EXPECT_EQ(HIWORD(menuChar('b')), MNC_IGNORE);         // "&&" is no access key
+    EXPECT_EQ(HIWORD(menuChar('b')), MNC_IGNORE);          // "&&" is no access key
 }
 
 class MarginDrawing : public ::testing::Test {
@@ -200,7 +203,7 @@ TEST_F(MarginDrawing, RaisedForTopLevelItemsDrawnInFull) {
     ASSERT_EQ(margins.size(), 1u);
     EXPECT_EQ(margins[0].left, 0);
     EXPECT_EQ(margins[0].right, 27);
-    EXPECT_EQ(margins[0].top, 0);      // the clip box's vertical extent,
+    EXPECT_EQ(margins[0].top, 0);       // the clip box's vertical extent,
     EXPECT_EQ(margins[0].bottom, 300);  // not the item's own
     EXPECT_EQ(canvasDuring, dc);
     EXPECT_EQ(menu.Canvas(), nullptr);  // valid only during the event

@@ -1,7 +1,7 @@
 // Access keys and separator lines of menu captions.
-#include <gtest/gtest.h>
-
 #include "menutext.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -10,7 +10,7 @@ TEST(MenuAccessKey, Table) {
         const char* caption;
         char key;
     } cases[] = {
-        {"", '\0'},       {"Open", '\0'},    {"&Open", 'o'},   {"Save &As", 'a'},  {"A && B", '\0'},
+        {"", '\0'},       {"Open", '\0'},      {"&Open", 'o'}, {"Save &As", 'a'}, {"A && B", '\0'},
         {"A && &B", 'b'}, {"Trailing&", '\0'}, {"&&&X", 'x'},  {"&1 first", '1'},
     };
     for (const auto& c : cases) EXPECT_EQ(MenuAccessKey(c.caption), c.key) << c.caption;
