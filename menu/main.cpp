@@ -17,6 +17,7 @@
 #include "lkcore.h"
 #include "mainform.h"
 #include "shortcut.h"
+#include "widetext.h"
 
 POINT MenuPoint{0, 0};
 IShellFolder* DesktopFolder = nullptr;
@@ -31,14 +32,6 @@ namespace {
 // The attribute bits that keep a folder from being opened: link, shared, read-only,
 // hidden. The same four decide whether a listed sub-folder is expandable.
 const ULONG kDisplayBits = 0x000F0000;
-
-std::wstring AnsiToWide(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-    return wide;
-}
 
 }  // namespace
 

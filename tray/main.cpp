@@ -7,20 +7,7 @@
 
 TTrayArray TrayArray;
 
-std::string ProgramFolder() {
-    // A module path may exceed MAX_PATH: grow the buffer until the whole path fits.
-    std::string path(MAX_PATH, '\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (length == 0) return std::string();
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return ExtractFileDir(path);
-}
+std::string ProgramFolder() { return ExtractFileDir(Application.ExeName()); }
 
 Tnimbeckmainform::Tnimbeckmainform() {
     Designed.Left = 216;
