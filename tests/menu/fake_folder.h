@@ -27,32 +27,43 @@ public:
     };
     std::vector<SHCONTF> enumFlags;  // every EnumObjects call's flags
     int compareCalls = 0;
+    bool enumFails = false;  // EnumObjects fails and gives no enumerator
+    FakeFolder* bindTarget = nullptr;  // what BindToObject gives; it fails when null
+    int references = 1;  // the test's own reference; the double lives on its stack
+    int liveEnumerators = 0;  // enumerators handed out and not yet released
 
     static int IndexOf(LPCITEMIDLIST list) { return reinterpret_cast<const BYTE*>(list)[2]; }
 
-    // IUnknown. The double lives on the test's stack; counts are not tracked.
+    // IUnknown. The double lives on the test's stack: references are counted, never
+    // deleted, so that a test can see that every one taken was given back.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         if (riid == IID_IUnknown || riid == IID_IShellFolder) {
             *object = static_cast<IShellFolder*>(this);
+            AddRef();
             return S_OK;
         }
         *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references); }
 
     HRESULT STDMETHODCALLTYPE ParseDisplayName(HWND, IBindCtx*, LPWSTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override {
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE EnumObjects(HWND, SHCONTF flags, IEnumIDList** result) override {
         enumFlags.push_back(flags);
-        *result = new Enumerator(static_cast<int>(items.size()));
+        if (enumFails) {
+            *result = nullptr;
+            return E_FAIL;
+        }
+        *result = new Enumerator(static_cast<int>(items.size()), &liveEnumerators);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void** object) override {
+    HRESULT STDMETHODCALLTYPE BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID riid, void** object) override {
         *object = nullptr;
-        return E_NOTIMPL;
+        if (bindTarget == nullptr) return E_FAIL;
+        return bindTarget->QueryInterface(riid, object);
     }
     HRESULT STDMETHODCALLTYPE BindToStorage(PCUIDLIST_RELATIVE, IBindCtx*, REFIID, void** object) override {
         *object = nullptr;
@@ -137,7 +148,8 @@ private:
 
     class Enumerator final : public Counted<IEnumIDList, IID_IEnumIDList> {
     public:
-        explicit Enumerator(int count) : count_(count) {}
+        Enumerator(int count, int* live) : count_(count), live_(live) { ++*live_; }
+        ~Enumerator() override { --*live_; }
         HRESULT STDMETHODCALLTYPE Next(ULONG wanted, PITEMID_CHILD* lists, ULONG* fetched) override {
             if (fetched != nullptr) *fetched = 0;
             if (wanted != 1 || next_ >= count_) return S_FALSE;
@@ -160,6 +172,7 @@ private:
 
     private:
         int count_;
+        int* live_;
         int next_ = 0;
     };
 };

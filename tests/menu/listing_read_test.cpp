@@ -233,6 +233,47 @@ TEST(ReadFolderDouble, EnumerationFlagsFollowShowHiddenItems) {
     EXPECT_EQ(folder.enumFlags[1], static_cast<SHCONTF>(0xE0));
 }
 
+// A one-item list naming a sub-folder of a double (its data byte is 0).
+TestIdList OneItemList() {
+    LPITEMIDLIST list = AllocIdList(5);
+    reinterpret_cast<BYTE*>(list)[0] = 3;
+    return TestIdList(list);
+}
+
+TEST(ReadFolderDouble, FolderAndEnumeratorAreReleasedWhateverTheWay) {
+    FakeFolder desktop;
+    FakeFolder child = ThreeItems();
+    const TestIdList folderList = OneItemList();
+    const auto read = [&](std::size_t expected) {
+        Listing listing;
+        ReadFolderInto(listing.entries, folderList.get(), &desktop, nullptr, false, false,
+                       TFactSource::ListedFolder);
+        EXPECT_EQ(listing.entries.size(), expected);
+        EXPECT_EQ(desktop.references, 1);
+        EXPECT_EQ(child.references, 1);
+        EXPECT_EQ(child.liveEnumerators, 0);
+    };
+    // The folder can't be bound: no entries, nothing asked of the sub-folder.
+    read(0);
+    EXPECT_TRUE(child.enumFlags.empty());
+    // Bound and listed.
+    desktop.bindTarget = &child;
+    read(3);
+    // Bound, but it yields no enumerator: no entries.
+    child.enumFails = true;
+    read(0);
+    EXPECT_EQ(child.enumFlags.size(), 2u);
+    // The desktop itself, for a null list.
+    Listing own;
+    ReadFolderInto(own.entries, nullptr, &child, nullptr, false, false, TFactSource::ListedFolder);
+    EXPECT_TRUE(own.entries.empty());
+    child.enumFails = false;
+    ReadFolderInto(own.entries, nullptr, &child, nullptr, false, false, TFactSource::ListedFolder);
+    EXPECT_EQ(own.entries.size(), 3u);
+    EXPECT_EQ(child.references, 1);
+    EXPECT_EQ(child.liveEnumerators, 0);
+}
+
 TEST(ReadFolderDouble, OrderIsTheFoldersComparison) {
     FakeFolder folder = ThreeItems();
     folder.compare = [](int a, int b) { return static_cast<HRESULT>(static_cast<unsigned short>(b - a)); };
