@@ -7,6 +7,7 @@
 #include <wrl/client.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +132,81 @@ void SetAppPathText(const std::string& name, const std::string& value, DWORD typ
 void DeleteAppPath(const std::string& name) {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name).c_str());
 }
+
+// Replaces this program's import of function (by name) with replacement while it lives:
+// the reader's calls of the profile and icon functions go through these slots too.
+class ImportPatch {
+public:
+    ImportPatch(const char* function, void* replacement) {
+        auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const auto& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             module->Name != 0 && slot_ == nullptr; ++module) {
+            auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) {
+                    slot_ = &slots->u1.Function;
+                    break;
+                }
+            }
+        }
+        if (slot_ == nullptr) return;
+        original_ = *slot_;
+        Write(reinterpret_cast<ULONG_PTR>(replacement));
+    }
+    ~ImportPatch() {
+        if (slot_ != nullptr) Write(original_);
+    }
+    bool Active() const { return slot_ != nullptr; }
+    template <class F>
+    F Original() const { return reinterpret_cast<F>(original_); }
+
+private:
+    void Write(ULONG_PTR value) {
+        DWORD old = 0;
+        VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old);
+        *slot_ = value;
+        VirtualProtect(slot_, sizeof(*slot_), old, &old);
+    }
+    ULONG_PTR* slot_ = nullptr;
+    ULONG_PTR original_ = 0;
+};
+
+// What the reader asks of the list file ("Section.Key") and which icons it extracts
+// and destroys.
+struct ReaderSpy {
+    static std::vector<std::string> keys;
+    static std::vector<HICON> extracted;
+    static std::vector<HICON> destroyed;
+    static ImportPatch* read;
+    static ImportPatch* extract;
+    static ImportPatch* destroy;
+
+    static DWORD WINAPI Read(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size, LPCSTR file) {
+        if (section != nullptr && key != nullptr) keys.push_back(std::string(section) + "." + key);
+        return read->Original<decltype(&GetPrivateProfileStringA)>()(section, key, def, buffer, size, file);
+    }
+    static UINT WINAPI Extract(LPCSTR file, int index, HICON* large, HICON* small, UINT count) {
+        const UINT result = extract->Original<decltype(&ExtractIconExA)>()(file, index, large, small, count);
+        if (small != nullptr && *small != nullptr) extracted.push_back(*small);
+        return result;
+    }
+    static BOOL WINAPI Destroy(HICON icon) {
+        destroyed.push_back(icon);
+        return destroy->Original<decltype(&DestroyIcon)>()(icon);
+    }
+};
+std::vector<std::string> ReaderSpy::keys;
+std::vector<HICON> ReaderSpy::extracted;
+std::vector<HICON> ReaderSpy::destroyed;
+ImportPatch* ReaderSpy::read = nullptr;
+ImportPatch* ReaderSpy::extract = nullptr;
+ImportPatch* ReaderSpy::destroy = nullptr;
 
 struct Entry {
     std::string programPath;
@@ -347,6 +423,47 @@ TEST_F(TrayListTest, ExplicitIconsAndIntegerForms) {
     EXPECT_EQ(e[n + 2].colour, Colour::Other);
     EXPECT_EQ(e[n + 3].colour, Colour::Red);
     EXPECT_EQ(e[n + 4].colour, Colour::Other);
+}
+
+// Per section: Type, then the explicit icon, then what its Type needs; "Parameter" of a
+// program only when it is found, "Hint" only for usable entries. The explicit icon of a
+// dropped entry is destroyed once; a handed-over one is left to the callee.
+TEST_F(TrayListTest, KeysReadAndIconsOwned) {
+    const std::string red = "\r\nIconFile=" + ProgramFolder() + "red.ico\r\n";
+    WriteText(ListPath(), "[Old]\r\nType=link\r\nParameter=C:\\\r\nFilename=notepad.exe\r\nHint=h" + red +
+                          "[Unknown]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\nParameter=x\r\nHint=h" + red +
+                          "[Found]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=p" + red +
+                          "[Gone]\r\nParameter=C:\\no such folder\r\nHint=h" + red +
+                          "[Usable]\r\nParameter=C:\\" + red);
+    ReaderSpy::keys.clear();
+    ReaderSpy::extracted.clear();
+    ReaderSpy::destroyed.clear();
+    {
+        ImportPatch read("GetPrivateProfileStringA", reinterpret_cast<void*>(&ReaderSpy::Read));
+        ImportPatch extract("ExtractIconExA", reinterpret_cast<void*>(&ReaderSpy::Extract));
+        ImportPatch destroy("DestroyIcon", reinterpret_cast<void*>(&ReaderSpy::Destroy));
+        ASSERT_TRUE(read.Active() && extract.Active() && destroy.Active());
+        ReaderSpy::read = &read;
+        ReaderSpy::extract = &extract;
+        ReaderSpy::destroy = &destroy;
+        ReadTrayList(ListPath(), Recorder());
+    }
+    const std::vector<std::string> keys = {
+        "Old.Type", "Old.IconFile", "Old.IconIndex",
+        "Unknown.Type", "Unknown.IconFile", "Unknown.IconIndex", "Unknown.Filename",
+        "Found.Type", "Found.IconFile", "Found.IconIndex", "Found.Filename", "Found.Parameter", "Found.Hint",
+        "Gone.Type", "Gone.IconFile", "Gone.IconIndex", "Gone.Parameter",
+        "Usable.Type", "Usable.IconFile", "Usable.IconIndex", "Usable.Parameter", "Usable.Hint",
+    };
+    EXPECT_EQ(ReaderSpy::keys, keys);
+
+    ASSERT_EQ(Hints(entries_), "Found;Usable;");
+    ASSERT_EQ(ReaderSpy::extracted.size(), 5u);
+    const std::vector<HICON> dropped = {ReaderSpy::extracted[0], ReaderSpy::extracted[1], ReaderSpy::extracted[3]};
+    EXPECT_EQ(ReaderSpy::destroyed, dropped);
+    EXPECT_EQ(entries_[0].icon, ReaderSpy::extracted[2]);
+    EXPECT_EQ(entries_[1].icon, ReaderSpy::extracted[4]);
+    EXPECT_EQ(entries_[1].colour, Colour::Red);
 }
 
 TEST(LoadExplicitIcon, ResetsWhenNone) {
