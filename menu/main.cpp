@@ -182,7 +182,12 @@ LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string&
     std::wstring wide = AnsiToWide(path);
     const HRESULT hr =
         folder->ParseDisplayName(Application.Handle(), nullptr, &wide[0], &parsed, &list, &attributes);
-    if (hr != S_OK) return nullptr;
+    if (hr != S_OK) {
+        // A success code other than S_OK is not accepted, but a list handed back with
+        // it is still ours to free.
+        if (SUCCEEDED(hr)) FreeIdList(list);
+        return nullptr;
+    }
     if ((attributes & SFGAO_FOLDER) == 0 || (attributes & kDisplayBits) != 0) {
         FreeIdList(list);
         return nullptr;

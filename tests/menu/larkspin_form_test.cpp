@@ -385,6 +385,71 @@ TEST_F(LarkspinForm, RootForEveryKindOfDesignator) {
     RemoveDirectoryA(links.c_str());
 }
 
+// A folder whose ParseDisplayName hands out a fresh one-item list with the given result
+// code and attributes, and records what it was asked.
+class ParsingFolder : public FakeFolder {
+public:
+    HRESULT parseResult = S_OK;
+    ULONG parsedAttributes = 0;
+    HWND owner = nullptr;
+    IBindCtx* bindContext = reinterpret_cast<IBindCtx*>(1);
+    std::wstring name;
+    ULONG asked = 0;
+    LPITEMIDLIST handedOut = nullptr;
+
+    STDMETHODIMP ParseDisplayName(HWND window, IBindCtx* context, LPWSTR text, ULONG*, PIDLIST_RELATIVE* list,
+                                  ULONG* inOut) override {
+        owner = window;
+        bindContext = context;
+        name = text;
+        asked = *inOut;
+        *inOut = parsedAttributes;
+        handedOut = FAILED(parseResult) ? nullptr : TextToIdList("AB");
+        *list = handedOut;
+        return parseResult;
+    }
+};
+
+TEST_F(LarkspinForm, GetPathTakesOnlyPlainFoldersAndFreesWhatItRefuses) {
+    const struct {
+        HRESULT result;
+        ULONG attributes;
+        bool accepted;
+    } cases[] = {
+        {S_OK, SFGAO_FOLDER, true},
+        {S_OK, SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER, true},
+        {S_OK, 0, false},
+        {S_OK, SFGAO_FOLDER | SFGAO_LINK, false},
+        {S_OK, SFGAO_FOLDER | SFGAO_SHARE, false},
+        {S_OK, SFGAO_FOLDER | SFGAO_READONLY, false},
+        {S_OK, SFGAO_FOLDER | 0x00080000, false},  // hidden
+        {S_FALSE, SFGAO_FOLDER, false},            // only S_OK counts; the list still goes back
+        {E_FAIL, SFGAO_FOLDER, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.result << " " << c.attributes);
+        ParsingFolder folder;
+        folder.parseResult = c.result;
+        folder.parsedAttributes = c.attributes;
+        Spy().Reset();
+        LPITEMIDLIST list = form->GetPath(&folder, "C:\\Some Folder\\");
+        EXPECT_EQ(folder.owner, Application.Handle());
+        EXPECT_EQ(folder.bindContext, nullptr);
+        EXPECT_EQ(folder.name, L"C:\\Some Folder\\");
+        EXPECT_EQ(folder.asked, 0x200F0000u);
+        EXPECT_EQ(folder.refs, 1);  // borrowed
+        if (c.accepted) {
+            EXPECT_EQ(list, folder.handedOut);
+            FreeIdList(list);
+        } else {
+            EXPECT_EQ(list, nullptr);
+            if (folder.handedOut != nullptr) {
+                EXPECT_EQ(std::count(Spy().Freed().begin(), Spy().Freed().end(), folder.handedOut), 1);
+            }
+        }
+    }
+}
+
 SHELLEXECUTEINFOA gExecuted;
 int gExecutions = 0;
 
