@@ -11,6 +11,8 @@
 namespace {
 
 const char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
+// The search starts with room for 256 characters and grows when the result needs more.
+constexpr std::size_t kSearchBufferChars = 256;
 
 struct KeyCloser {
     void operator()(HKEY key) const noexcept { RegCloseKey(key); }
@@ -77,7 +79,7 @@ std::string SearchProgram(const std::string& name, std::size_t bufferChars) {
 }
 
 std::string FindProgram(const std::string& name) {
-    std::string found = SearchProgram(name, MAX_PATH);
+    std::string found = SearchProgram(name, kSearchBufferChars);
     if (!found.empty()) return found;
 
     const std::string keyName = kAppPathsKey + name;
