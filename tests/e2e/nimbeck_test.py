@@ -112,6 +112,11 @@ def main_scenario():
         check("icons in list order, skipped section leaves no gap", colours[:3] == [RED, BLUE, GREEN], colours)
         check("no fourth icon", colours[3] not in (RED, BLUE, GREEN), colours)
         check("nimbeck keeps running", p.running())
+        # The window's frame starts 10 pixels right of the 1280-pixel screen, at top 200;
+        # X reports where its client area lies, inside the frame.
+        form = [w for w in top_windows() if w[1] == "nimbeckmainform"]
+        check("the form lies just beyond the screen's right edge",
+              len(form) == 1 and 1290 <= form[0][3] < 1300 and 200 <= form[0][4] < 240, form)
 
         # A single left click and a middle click do nothing.
         click(1, *icon_point(tray, 0))
@@ -134,6 +139,18 @@ def main_scenario():
               records[0]["args"] == ["pidl:" + COMPUTER], records)
 
         time.sleep(2.0)
+        # A click elsewhere dismisses the menu and starts nothing.
+        click(3, *icon_point(tray, 2))
+        wait_for(menu_windows, timeout=10, what="popup menu")
+        click(1, 700, 600)
+        try:
+            wait_for(lambda: not menu_windows(), timeout=10, what="menu dismissed")
+        except TimeoutError:
+            pass
+        time.sleep(1.0)
+        check("a click elsewhere dismisses the menu and starts nothing",
+              not menu_windows() and read_log(tool_log) == [] and p.running(), menu_windows())
+
         # Right click: the menu at the cursor; "Ausführen" (lower item) starts that icon's entry.
         point = icon_point(tray, 2)
         click(3, *point)
