@@ -583,6 +583,40 @@ TEST_F(LarkspinForm, ShortcutObjectErrorLeavesThePopupAndIsNotRepeated) {
     EXPECT_EQ(form->lkMainMenu.Items.Count(), 0);
 }
 
+struct TrackCall {
+    HMENU menu;
+    UINT flags;
+    int x;
+    int y;
+    HWND owner;
+};
+std::vector<TrackCall> gTracked;
+
+BOOL WINAPI FakeTrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+    gTracked.push_back({menu, flags, x, y, owner});
+    return FALSE;  // closed without a choice
+}
+
+TEST_F(LarkspinForm, ActivationPopsTheMenuUpWhereThePointerWasAtStart) {
+    form->Params = {ProgramPath(), folder_};
+    POINT now{};
+    GetCursorPos(&now);
+    MenuPoint = POINT{now.x + 123, now.y + 45};  // the pointer has moved since the start
+    ImportHook hook("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&FakeTrackPopupMenu));
+    gTracked.clear();
+    form->FormActivate(form.get());
+    MenuPoint = POINT{0, 0};
+    ASSERT_EQ(gTracked.size(), 1u);
+    EXPECT_EQ(gTracked[0].x, now.x + 123);
+    EXPECT_EQ(gTracked[0].y, now.y + 45);
+    EXPECT_EQ(gTracked[0].flags, static_cast<UINT>(TPM_LEFTALIGN | TPM_RIGHTBUTTON));
+    EXPECT_EQ(gTracked[0].owner, form->lkMainMenu.WindowHandle());
+    EXPECT_EQ(gTracked[0].menu, form->lkMainMenu.Handle());
+    // The popup event filled the top level before the menu was shown.
+    EXPECT_TRUE(Has(Captions(form->lkMainMenu.Items), "Sub"));
+    EXPECT_EQ(GetMenuItemCount(gTracked[0].menu), form->lkMainMenu.Items.Count());
+}
+
 BOOL WINAPI NoCursor(LPPOINT) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
