@@ -399,6 +399,8 @@ TEST_F(TrayListTest, ExplicitIconsAndIntegerForms) {
         {"+2", Colour::Red}, {"0x2", Colour::Red}, {"0X3", Colour::Blue}, {"$3", Colour::Blue},
         {"x1", Colour::Yellow}, {"X2", Colour::Red}, {"-3", Colour::Green}, {"-$10", Colour::Yellow},
         {"-0x65", Colour::Red}, {"-205", Colour::Blue}, {"-101", Colour::Red}, {"1.0", Colour::Green},
+        // The extremes name no icon of the library: the folder's own icon.
+        {"2147483647", Colour::Other}, {"-2147483648", Colour::Other}, {"0xFFFFFFFF", Colour::Other},
     };
     std::string text;
     int n = 0;
