@@ -12,6 +12,10 @@ const char kMenuWindowClass[] = "UiPopupMenuWindow";
 const int kTextGap = 4;     // between the image column and the caption
 const int kRightSpace = 8;  // after the caption (the submenu arrow goes there)
 
+// A "-" caption makes a separator line, but only for an item that can be neither
+// chosen nor opened: an entry named "-" with a click event or children stays an item.
+bool IsLine(const TMenuItem& item) { return IsMenuLine(item.Caption) && !item.OnClick && item.Count() == 0; }
+
 }  // namespace
 
 // -- TMenuItem -------------------------------------------------------------------------
@@ -110,7 +114,7 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
         mii.cbSize = sizeof(mii);
         mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_SUBMENU;
         mii.dwItemData = reinterpret_cast<ULONG_PTR>(item);
-        if (IsMenuLine(item->Caption)) {
+        if (IsLine(*item)) {
             mii.fType = MFT_SEPARATOR;
         } else {
             mii.fType = MFT_OWNERDRAW;
@@ -314,7 +318,7 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             int matches = 0;
             for (int i = 0; i < owner->Count(); ++i) {
                 const TMenuItem* item = owner->Items(i);
-                if (!item->Enabled || IsMenuLine(item->Caption)) continue;
+                if (!item->Enabled || IsLine(*item)) continue;
                 char access = MenuAccessKey(item->Caption);
                 const char lowered =
                     (typed >= 'A' && typed <= 'Z') ? static_cast<char>(typed - 'A' + 'a') : typed;

@@ -31,7 +31,9 @@ public:
     TMenuItem() = default;
     ~TMenuItem() override;
 
-    std::string Caption;  // "&" access keys, "&&" a literal "&", "-" a separator line
+    // "&" access keys, "&&" a literal "&"; "-" a separator line when the item has
+    // neither a click event nor children.
+    std::string Caption;
     std::string Hint;     // free text for the program; shown nowhere
     int Tag = 0;          // free integer for the program
     int ImageIndex = -1;  // index in the menu's Images; -1 for none

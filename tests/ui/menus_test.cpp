@@ -78,10 +78,20 @@ TEST(PopupMenu, HandlesFromTheTree) {
     folder->Add(Item("-"));
     TMenuItem* off = menu.Items.Add(Item("(Off)"));
     off->Enabled = false;
+    // Entries named "-" that can be chosen or opened stay items; only a bare "-" is a line.
+    TMenuItem* dashFile = menu.Items.Add(Item("-"));
+    dashFile->OnClick = [](TComponent*) {};
+    TMenuItem* dashFolder = menu.Items.Add(Item("-"));
+    dashFolder->Add(Item("-"));
 
     HMENU root = menu.CreateHandle();
     ASSERT_NE(root, nullptr);
-    ASSERT_EQ(GetMenuItemCount(root), 3);
+    ASSERT_EQ(GetMenuItemCount(root), 5);
+    EXPECT_EQ(ItemType(root, 3) & (MFT_OWNERDRAW | MFT_SEPARATOR), static_cast<UINT>(MFT_OWNERDRAW));
+    EXPECT_EQ(ItemData(root, 3), dashFile);
+    EXPECT_EQ(ItemType(root, 4) & (MFT_OWNERDRAW | MFT_SEPARATOR), static_cast<UINT>(MFT_OWNERDRAW));
+    ASSERT_NE(GetSubMenu(root, 4), nullptr);
+    EXPECT_EQ(ItemType(GetSubMenu(root, 4), 0) & MFT_SEPARATOR, static_cast<UINT>(MFT_SEPARATOR));
     EXPECT_EQ(ItemData(root, 0), menu.Items.Items(0));
     EXPECT_EQ(ItemType(root, 0) & MFT_OWNERDRAW, static_cast<UINT>(MFT_OWNERDRAW));
     HMENU sub = GetSubMenu(root, 1);
