@@ -215,10 +215,15 @@ def zero_icon():
         p = s.start(os.path.join(app, "nimbeck.exe"))
         time.sleep(5)
         check("an entry whose icon is 0 keeps nimbeck running", p.running())
+        # Where the first icon would stand, the tray shows its plain background.
         tray = tray_window()
-        colours = icon_colours(s, tray, 1) if tray else []
-        check("and shows nothing", tray is None or colours[0] == (255, 255, 255) or colours[0] not in (RED, BLUE, GREEN),
-              (tray, colours))
+        shades, background = set(), None
+        if tray:
+            x, y = icon_point(tray, 0)
+            shot = screenshot(s.file("tray.png"))
+            shades = {c for row in crop_rgb(shot, x - 8, y - 8, 16, 16) for c in row}
+            background = pixel(shot, tray[3] + tray[5] - 4, tray[4] + tray[6] // 2)
+        check("and shows nothing", tray is None or shades == {background}, (tray, background, sorted(shades)[:5]))
 
 
 def larkspin_missing():
