@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,10 @@ void Tlarkspinmainform::ShowMenu(TMenuItem* parent, LPCITEMIDLIST folder) {
         showempty(parent);
         return;
     }
+    // Room for every record up front (growing geometrically), so that appending a record
+    // whose list has been handed over can't fail half-way.
+    const std::size_t needed = MenuList.size() + list.size();
+    if (needed > MenuList.capacity()) MenuList.reserve(std::max(needed, MenuList.capacity() * 2));
     for (TObjectItem& entry : list) {
         auto record = std::make_unique<TMenuRecord>();
         record->IdList = entry.IdList;
@@ -57,7 +62,6 @@ void Tlarkspinmainform::ShowMenu(TMenuItem* parent, LPCITEMIDLIST folder) {
         entry.IdList = nullptr;  // the record owns it now
 
         auto item = std::make_unique<TMenuItem>();
-        MenuList.reserve(MenuList.size() + 1);
         item->Hint = std::to_string(AddMenuRecord(record.release()));
         item->Caption = DoubleAmpersands(entry.Caption);
         item->ImageIndex = entry.IconIndex;
