@@ -22,18 +22,29 @@ bool IsLine(const TMenuItem& item) { return IsMenuLine(item.Caption) && !item.On
 
 TMenuItem::~TMenuItem() = default;
 
+void TMenuItem::Changed() {
+    ++changes_;
+    // The parent shows this item as a submenu or not depending on its children.
+    if (parent_ != nullptr) ++parent_->changes_;
+}
+
 TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
     item->parent_ = this;
     children_.push_back(std::move(item));
+    Changed();
     return children_.back().get();
 }
 
 void TMenuItem::Delete(int index) {
     if (index < 0 || index >= Count()) return;
     children_.erase(children_.begin() + index);
+    Changed();
 }
 
-void TMenuItem::Clear() { children_.clear(); }
+void TMenuItem::Clear() {
+    children_.clear();
+    Changed();
+}
 
 TPopupMenu* TMenuItem::GetParentMenu() const {
     const TMenuItem* item = this;
@@ -96,6 +107,7 @@ void TPopupMenu::DestroyHandle() {
     if (root_ != nullptr) DestroyMenu(root_);  // destroys the submenus with it
     root_ = nullptr;
     menus_.clear();
+    built_.clear();
     commands_.clear();
 }
 
@@ -107,6 +119,7 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
     info.fMask = MIM_STYLE;
     info.dwStyle = MNS_NOTIFYBYPOS;
     SetMenuInfo(menu, &info);
+    built_[menu] = owner.changes_;
 
     for (int i = 0; i < owner.Count(); ++i) {
         TMenuItem* item = owner.Items(i);
@@ -142,13 +155,15 @@ void TPopupMenu::Forget(HMENU menu) {
         if (sub != nullptr) {
             Forget(sub);
             menus_.erase(sub);
+            built_.erase(sub);
         }
     }
 }
 
 void TPopupMenu::Empty(HMENU menu) {
     Forget(menu);
-    while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+    // From the back: removing the first item of a long menu moves all the others.
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
 }
 
 TMenuItem* TPopupMenu::ItemAt(HMENU menu, int position) const {
@@ -303,6 +318,19 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // shows them as they stand.
             TMenuItem* owner = found->second;
             owner->Click();
+            const auto built = built_.find(menu);
+            if (built != built_.end() && built->second == owner->changes_ &&
+                GetMenuItemCount(menu) == owner->Count()) {
+                // Same children as last time: a big folder's submenu is not made again
+                // each time the pointer passes over it.
+                for (int i = 0; i < owner->Count(); ++i) {
+                    const TMenuItem* item = owner->Items(i);
+                    if (IsLine(*item)) continue;
+                    EnableMenuItem(menu, static_cast<UINT>(i),
+                                   MF_BYPOSITION | (item->Enabled ? MF_ENABLED : MF_GRAYED));
+                }
+                return 0;
+            }
             Empty(menu);
             Fill(menu, *owner);
             return 0;

@@ -4,7 +4,9 @@
 // Items form a tree of TMenuItem, each owning its children. The HMENU handles are made
 // from the tree when the menu pops up; just before a submenu is shown its item's
 // OnClick is raised and that submenu is made anew from the item's children as they
-// then stand, so a handler can fill a submenu lazily. Choosing an item without
+// then stand (when children were added or removed since it was last made; otherwise
+// only their enabled state is brought up to date), so a handler can fill a submenu
+// lazily. Choosing an item without
 // children raises its OnClick through the menu's own message window.
 //
 // Drawing: each item shows the image of Images at its ImageIndex, centred in an image
@@ -55,7 +57,11 @@ public:
 
 private:
     friend class TPopupMenu;
+    void Changed();
     TMenuItem* parent_ = nullptr;
+    // Counts changes to the children (and to their having children), so that a submenu
+    // whose children stayed as they were is not made anew each time it opens.
+    unsigned changes_ = 0;
     TPopupMenu* menu_ = nullptr;  // set on the root item only
     std::vector<std::unique_ptr<TMenuItem>> children_;
 };
@@ -116,6 +122,7 @@ private:
     mutable HFONT font_ = nullptr;
     mutable HDC measureDc_ = nullptr;                 // holds font_ selected
     std::map<HMENU, TMenuItem*> menus_;               // every live menu handle and the item it shows
+    std::map<HMENU, unsigned> built_;                 // the item's change count when the handle was filled
     std::map<UINT, std::pair<HMENU, int>> commands_;  // command id: menu and position
     UINT nextCommand_ = 1;
     std::vector<std::unique_ptr<TImageList>> imageLists_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,41 @@ TEST(PopupMenu, SubmenuShowsChildrenAsTheClickLeftThem) {
     SendMessageA(menu.WindowHandle(), WM_MENUCOMMAND, 5, reinterpret_cast<LPARAM>(sub));
     SendMessageA(menu.WindowHandle(), WM_MENUCOMMAND, 0, 0);
     EXPECT_EQ(chosen, nullptr);
+}
+
+TEST(PopupMenu, ReopenedSubmenuIsMadeAgainOnlyWhenItsChildrenChanged) {
+    TPopupMenu menu;
+    TMenuItem* folder = menu.Items.Add(Item("Folder"));
+    folder->Add(Item("File"));
+    TMenuItem* inner = folder->Add(Item("Inner folder"));
+    inner->Add(Item("-"));
+    std::function<void()> onOpen;
+    folder->OnClick = [&](TComponent*) {
+        if (onOpen) onOpen();
+    };
+    HMENU root = menu.CreateHandle();
+    HMENU sub = GetSubMenu(root, 0);
+    const auto open = [&] {
+        SendMessageA(menu.WindowHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(0, FALSE));
+    };
+
+    // Unchanged children: the same handles stay, a state change still shows.
+    open();
+    HMENU innerHandle = GetSubMenu(sub, 1);
+    ASSERT_NE(innerHandle, nullptr);
+    onOpen = [&] { folder->Items(0)->Enabled = false; };
+    open();
+    EXPECT_EQ(GetSubMenu(sub, 1), innerHandle);
+    EXPECT_NE(GetMenuState(sub, 0, MF_BYPOSITION) & MF_GRAYED, 0u);
+
+    // A child added, or a child that gains children, makes the submenu anew.
+    onOpen = [&] { folder->Add(Item("Added")); };
+    open();
+    ASSERT_EQ(GetMenuItemCount(sub), 3);
+    EXPECT_EQ(ItemData(sub, 2), folder->Items(2));
+    onOpen = [&] { folder->Items(0)->Add(Item("-")); };
+    open();
+    EXPECT_NE(GetSubMenu(sub, 0), nullptr);
 }
 
 TEST(PopupMenu, AccessKeysOfOwnerDrawnItems) {
