@@ -9,7 +9,7 @@ with its own wineserver:
         s.reg_add(r"HKCU\\Software\\X", "V", "REG_DWORD", "7")
         mouse_move(300, 200)
         p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-        wait_for(lambda: menu_windows(p_name="larkspin"))
+        wait_for(lambda: visible_windows(class_contains="larkspin"))
         keys("Down", "Return")
         assert p.wait(20) == 0
         rgb = pixel(screenshot(s.file("shot.png")), 10, 10)
