@@ -30,17 +30,8 @@ constexpr ULONG NotExpandableMask = 0x000F0000u;
 // The name field of SHFILEINFOA holds at most this many characters before its NUL.
 constexpr std::size_t CaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
 
-// Frees a list that the listing still owns on a way out; a failure to free (no task
-// allocator) must not end the listing from inside a destructor.
-struct IdListDeleter {
-    void operator()(ITEMIDLIST* list) const noexcept {
-        try {
-            FreeIdList(list);
-        } catch (...) {
-        }
-    }
-};
-using OwnedIdList = std::unique_ptr<ITEMIDLIST, IdListDeleter>;
+// A list that the listing still owns on a way out.
+using OwnedIdList = UniqueIdList;
 
 template <class T>
 void ReleaseInterface(T*& pointer) {

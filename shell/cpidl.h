@@ -5,6 +5,7 @@
 #include <shlobj.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
 
 LPITEMIDLIST NextItemId(LPCITEMIDLIST item);
@@ -26,3 +27,15 @@ HICON GetIdListIcon(LPCITEMIDLIST list, bool smallIcon);
 // or a part is too long for a 16-bit item count.
 LPITEMIDLIST TextToIdList(const std::string& text);
 std::string IdListToText(LPCITEMIDLIST list);
+
+// One owner for a list on a way out: gives it back with FreeIdList. A failure to free
+// (no task allocator) can't be reported from a destructor and is swallowed.
+struct IdListFreer {
+    void operator()(ITEMIDLIST* list) const noexcept {
+        try {
+            FreeIdList(list);
+        } catch (...) {
+        }
+    }
+};
+using UniqueIdList = std::unique_ptr<ITEMIDLIST, IdListFreer>;

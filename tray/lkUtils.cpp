@@ -20,16 +20,6 @@ struct IconDestroyer {
 };
 using UniqueIcon = std::unique_ptr<std::remove_pointer<HICON>::type, IconDestroyer>;
 
-struct IdListFreer {
-    void operator()(ITEMIDLIST* list) const noexcept {
-        try {
-            FreeIdList(list);
-        } catch (...) {
-            // No task allocator: nothing can be given back.
-        }
-    }
-};
-using UniqueIdList = std::unique_ptr<ITEMIDLIST, IdListFreer>;
 
 // A value as the profile functions read it: trimmed, unquoted, at most kValueChars - 1
 // characters; the default when the key is missing.
