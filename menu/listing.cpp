@@ -233,7 +233,7 @@ void ReadFolderInto(TObjectList& list, LPCITEMIDLIST folder, IShellFolder* deskt
     } catch (...) {
         // The listing ends quietly with the entries gathered so far.
     }
-    IdListDeleter release;
+    IdListFreer release;
     for (TMenuRecord& record : relatives) {
         release(record.IdList);
         record.IdList = nullptr;
