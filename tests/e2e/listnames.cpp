@@ -2,6 +2,7 @@
 // the folder's own order, one a line in UTF-8: "D" or "F" (folder or not), a tab, the
 // display name. That is the order in which larkspin shows them (hidden items left out).
 #include <windows.h>
+
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <wrl/client.h>
@@ -37,7 +38,8 @@ int List(wchar_t* path) {
     ComPtr<IEnumIDList> items;
     if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) != S_OK) return 1;
     std::vector<LPITEMIDLIST> lists;
-    for (LPITEMIDLIST item = nullptr; items->Next(1, &item, nullptr) == S_OK; item = nullptr) lists.push_back(item);
+    for (LPITEMIDLIST item = nullptr; items->Next(1, &item, nullptr) == S_OK; item = nullptr)
+        lists.push_back(item);
     std::sort(lists.begin(), lists.end(), [&folder](LPITEMIDLIST a, LPITEMIDLIST b) {
         return static_cast<short>(HRESULT_CODE(folder->CompareIDs(0, a, b))) < 0;
     });
