@@ -222,6 +222,8 @@ def photograph_menu(path):
     with Session("unicode_shot") as s:
         link_cjk_font(s)
         top = scripts_folder(s)
+        with open(os.path.join(top, "שלום.txt"), "w") as f:  # a right-to-left name too
+            f.write("x")
         mouse_move(300, 200)
         p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
         win = wait_for(lambda: [w for w in on_screen_menus() if (w[3], w[4]) == (300, 200)], timeout=30,
