@@ -8,6 +8,7 @@
 #include "cpidl.h"
 #include "designator.h"
 #include "shortcut.h"
+#include "textbytes.h"
 #include "traycore.h"
 
 namespace {

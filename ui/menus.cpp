@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "menutext.h"
+#include "textbytes.h"
 #include "windowobject.h"
 
 namespace {
@@ -339,18 +340,16 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             auto* menu = reinterpret_cast<HMENU>(lParam);
             const auto found = menus_.find(menu);
             if (found == menus_.end()) break;
-            const char key = MenuAccessKey(std::string(1, static_cast<char>(LOWORD(wParam))));
-            const char typed = key != '\0' ? key : static_cast<char>(LOWORD(wParam));
+            // The typed character, compared with the items' access keys (lower case).
+            const char typed = AsciiLower(static_cast<char>(LOWORD(wParam)));
             const TMenuItem* owner = found->second;
             int first = -1;
             int matches = 0;
             for (int i = 0; i < owner->Count(); ++i) {
                 const TMenuItem* item = owner->Items(i);
                 if (!item->Enabled || IsLine(*item)) continue;
-                char access = MenuAccessKey(item->Caption);
-                const char lowered =
-                    (typed >= 'A' && typed <= 'Z') ? static_cast<char>(typed - 'A' + 'a') : typed;
-                if (access != '\0' && access == lowered) {
+                const char access = MenuAccessKey(item->Caption);
+                if (access != '\0' && access == typed) {
                     if (first < 0) first = i;
                     ++matches;
                 }
