@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "listing.h"
-#include "listing_fixture.h"
+#include "shell_items.h"
+#include "test_files.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* p
 class FactsTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = NewTempFolder("facts");
+        root_ = temp_.Path();
         MakeFile(root_ + "\\plain.txt");
         MakeFile(root_ + "\\README");
         MakeFile(root_ + "\\Driver.SYS");
@@ -107,23 +108,24 @@ protected:
         MakeFolder(root_ + "\\ro folder", FILE_ATTRIBUTE_READONLY);
         MakeFolder(root_ + "\\hidden folder", FILE_ATTRIBUTE_HIDDEN);
         MakeFolder(root_ + "\\system folder", FILE_ATTRIBUTE_SYSTEM);
-        MakeShortcut(root_ + "\\setup.dll.lnk", root_ + "\\plain.txt");
-        MakeShortcut(root_ + "\\to sub.lnk", root_ + "\\sub");
+        WriteShortcutToPath(root_ + "\\setup.dll.lnk", root_ + "\\plain.txt");
+        WriteShortcutToPath(root_ + "\\to sub.lnk", root_ + "\\sub");
         TestIdList computer(MyComputerList());
-        MakeShortcut(root_ + "\\computer.lnk", "", computer.get());
+        WriteShortcut(root_ + "\\computer.lnk", computer.get());
         TestIdList controls(ControlPanelList());
-        MakeShortcut(root_ + "\\controls.lnk", "", controls.get());
+        WriteShortcut(root_ + "\\controls.lnk", controls.get());
     }
+    TempFolder temp_{"facts"};
     std::string root_;
 };
 
 TEST_F(FactsTest, BothWaysAgreeOnRealFolders) {
     const bool verbose = GetEnvironmentVariableA("LK_VERBOSE", nullptr, 0) > 0;
-    TestIdList fixture(ParsePath(root_));
-    TestIdList sub(ParsePath(root_ + "\\sub"));
+    TestIdList fixture(ParseName(root_));
+    TestIdList sub(ParseName(root_ + "\\sub"));
     TestIdList computer(MyComputerList());
     TestIdList controls(ControlPanelList());
-    TestIdList drive(ParsePath("C:\\"));
+    TestIdList drive(ParseName("C:\\"));
     ASSERT_NE(fixture.get(), nullptr);
     ASSERT_NE(computer.get(), nullptr);
     ASSERT_NE(controls.get(), nullptr);
