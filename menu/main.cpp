@@ -160,7 +160,7 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
 
 LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string& path) {
     if (folder == nullptr) return nullptr;
-    ULONG attributes = SFGAO_FOLDER | NotExpandableMask;
+    ULONG attributes = SFGAO_FOLDER | kNotExpandableMask;
     ULONG parsed = 0;
     PIDLIST_RELATIVE handedBack = nullptr;
     std::wstring wide = AnsiToWide(path);
@@ -171,7 +171,7 @@ LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string&
     if (FAILED(hr)) return nullptr;
     UniqueRelativeList list(handedBack);
     if (hr != S_OK) return nullptr;
-    if ((attributes & SFGAO_FOLDER) == 0 || (attributes & NotExpandableMask) != 0) return nullptr;
+    if ((attributes & SFGAO_FOLDER) == 0 || (attributes & kNotExpandableMask) != 0) return nullptr;
     return list.release();
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 // The records of the item table above entry 0, which the table owns; MenuList refers
 // to them by index.
-std::vector<std::unique_ptr<TMenuRecord>> OwnedRecords;
+std::vector<std::unique_ptr<TMenuRecord>> gOwnedRecords;
 
 // The record whose index an item carries in its Hint; null when the Hint names none.
 TMenuRecord* RecordOf(const TMenuItem& item) {
@@ -56,7 +56,7 @@ void Tlarkspinmainform::ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder) {
     }
     try {
         MakeRoom(MenuList, list.size());
-        MakeRoom(OwnedRecords, list.size());
+        MakeRoom(gOwnedRecords, list.size());
         for (TObjectItem& entry : list) {
             auto item = std::make_unique<TMenuItem>();
             item->Caption = DoubleAmpersands(entry.Caption);
@@ -129,8 +129,8 @@ int AddMenuRecord(TMenuRecord* record) {
 }
 
 int AddMenuRecord(std::unique_ptr<TMenuRecord> record) {
-    OwnedRecords.push_back(std::move(record));
-    return AddMenuRecord(OwnedRecords.back().get());
+    gOwnedRecords.push_back(std::move(record));
+    return AddMenuRecord(gOwnedRecords.back().get());
 }
 
 void FreeMenuList() {
@@ -139,5 +139,5 @@ void FreeMenuList() {
         if (record != nullptr) FreeIdList(std::exchange(record->IdList, nullptr));
     }
     for (std::size_t i = 1; i < MenuList.size(); ++i) MenuList[i] = nullptr;
-    OwnedRecords.clear();
+    gOwnedRecords.clear();
 }

@@ -11,18 +11,18 @@
 // given no mask; asked with this mask, the folder returns the same word bit for bit
 // (files, folders, shortcuts, hidden and system items, drives, Control Panel items:
 // see the listing tests).
-const ULONG AllAttributes = 0xFFFFFFFFu;
+const ULONG kAllAttributes = 0xFFFFFFFFu;
 
 namespace {
 
 // The file-information call's flags: system icon index, attributes, display name, icon
 // (small), the path being an identifier list.
-constexpr UINT FileInfoFlags =
+constexpr UINT kFileInfoFlags =
     SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_PIDL | SHGFI_SMALLICON;
-static_assert(FileInfoFlags == 0x4B09, "file-information flags");
+static_assert(kFileInfoFlags == 0x4B09, "file-information flags");
 
 // The name field of SHFILEINFOA holds at most this many characters before its NUL.
-constexpr std::size_t CaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
+constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
 
 // The name a STRRET carries, as ANSI text; a string the shell allocated is freed
 // through the task allocator.
@@ -121,7 +121,7 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
 bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
     SHFILEINFOA info{};
     const DWORD_PTR result =
-        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), FileInfoFlags);
+        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     if (result == 0) return false;
     facts.Caption.assign(info.szDisplayName, strnlen(info.szDisplayName, sizeof(info.szDisplayName)));
@@ -133,8 +133,8 @@ bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
 bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
-    facts.Caption = StrRetToAnsi(name, relative, CaptionLimit);
-    SFGAOF attributes = AllAttributes;
+    facts.Caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    SFGAOF attributes = kAllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
     const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
@@ -218,7 +218,7 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
                                                : IsFileShown(absolute.get(), showSystemFiles);
                 if (!shown) continue;
             }
-            const bool expandable = (facts.Attributes & NotExpandableMask) == 0;
+            const bool expandable = (facts.Attributes & kNotExpandableMask) == 0;
             AddObjectItem(facts.Caption, relative.get(), absolute.get(), facts.IconIndex, isFolder,
                           expandable, list, relatives);
             // The arrays hold both lists now.

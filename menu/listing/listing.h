@@ -15,8 +15,8 @@
 
 // The attribute bits that keep a folder from being opened as a submenu: link, shared,
 // read-only, hidden.
-constexpr ULONG NotExpandableMask = SFGAO_LINK | SFGAO_SHARE | SFGAO_READONLY | SFGAO_HIDDEN;
-static_assert(NotExpandableMask == 0x000F0000, "exactly the four display bits");
+constexpr ULONG kNotExpandableMask = SFGAO_LINK | SFGAO_SHARE | SFGAO_READONLY | SFGAO_HIDDEN;
+static_assert(kNotExpandableMask == 0x000F0000, "exactly the four display bits");
 
 // A record of the item table (and, inside a listing, of its private relative lists).
 struct TMenuRecord {
@@ -68,7 +68,7 @@ bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& 
 bool GetItemFacts(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
                   TItemFacts& facts);
 // The attribute mask that the file-information call asks a folder for.
-extern const ULONG AllAttributes;
+extern const ULONG kAllAttributes;
 
 // The path for parsing that the folder gives one of its file-system items; false when
 // it gives none.
