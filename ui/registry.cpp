@@ -1,5 +1,6 @@
 #include "registry.h"
 
+#include <utility>
 #include <vector>
 
 #include "apperror.h"

@@ -54,7 +54,7 @@ std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) 
     return text;
 }
 
-// Step 6 of a listing: every relative list it gathered is freed, in index order.
+// The end of a listing: every relative list it gathered is freed, in index order.
 void FreeRelativeLists(TOMenuList& relatives) noexcept {
     for (TMenuRecord& record : relatives) {
         const UniqueIdList list(std::exchange(record.IdList, nullptr));
