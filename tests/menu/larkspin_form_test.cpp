@@ -66,14 +66,14 @@ void SetHostMode(const std::string& path, const char* mode) {
 // A shortcut to a path, written with the path's parsed list (Wine's SetPath marks a
 // folder target as a file).
 void WriteParsedShortcut(const std::string& path, const std::string& target) {
-    TestIdList list(ParseName(target));
+    UniqueAbsoluteList list(ParseName(target));
     EXPECT_NE(list, nullptr) << target;
     WriteShortcut(path, list.get());
 }
 
 // The text form of a path's absolute list, for "pidl:" designators.
 std::string ListText(const std::string& path) {
-    TestIdList list(ParseName(path));
+    UniqueAbsoluteList list(ParseName(path));
     EXPECT_NE(list, nullptr) << path;
     return IdListToText(list.get());
 }
@@ -383,7 +383,7 @@ public:
         asked = *inOut;
         *inOut = parsedAttributes;
         handedOut = FAILED(parseResult) ? nullptr : TextToIdList("AB");
-        *list = handedOut;
+        *list = static_cast<PIDLIST_RELATIVE>(handedOut);
         return parseResult;
     }
 };

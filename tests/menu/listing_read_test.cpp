@@ -41,9 +41,12 @@ struct Listing {
     }
 };
 
-std::string ParsingName(LPCITEMIDLIST absolute) {
+std::string ParsingName(PCIDLIST_ABSOLUTE absolute) {
     STRRET name{};
-    if (FAILED(TestDesktop()->GetDisplayNameOf(absolute, SHGDN_FORPARSING, &name))) return std::string();
+    // The desktop names any absolute list, though the call is typed for its children.
+    if (FAILED(TestDesktop()->GetDisplayNameOf(reinterpret_cast<PCUITEMID_CHILD>(absolute), SHGDN_FORPARSING,
+                                               &name)))
+        return std::string();
     char text[MAX_PATH * 2] = {};
     if (name.uType == STRRET_WSTR) {
         WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, text, sizeof(text), nullptr, nullptr);
@@ -55,11 +58,11 @@ std::string ParsingName(LPCITEMIDLIST absolute) {
 // Every behaviour on real folders holds for both ways of fetching the facts.
 class ReadFolderTest : public testing::TestWithParam<TFactSource> {
 protected:
-    void Read(Listing& listing, LPCITEMIDLIST folder, bool showHidden = false, bool showSystem = false) {
+    void Read(Listing& listing, PCIDLIST_ABSOLUTE folder, bool showHidden = false, bool showSystem = false) {
         ReadFolderInto(listing.entries, folder, TestDesktop(), nullptr, showHidden, showSystem, GetParam());
     }
     void ReadPath(Listing& listing, const std::string& path, bool showHidden = false, bool showSystem = false) {
-        TestIdList folder(ParseName(path));
+        UniqueAbsoluteList folder(ParseName(path));
         ASSERT_NE(folder.get(), nullptr) << path;
         Read(listing, folder.get(), showHidden, showSystem);
     }
@@ -113,7 +116,7 @@ TEST_P(ReadFolderTest, DesktopEntriesAreCopiesOfTheRelativeLists) {
     std::vector<std::vector<BYTE>> relatives;
     IEnumIDList* items = nullptr;
     ASSERT_EQ(TestDesktop()->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items), S_OK);
-    LPITEMIDLIST item = nullptr;
+    PITEMID_CHILD item = nullptr;
     while (items->Next(1, &item, nullptr) == S_OK) {
         const BYTE* bytes = reinterpret_cast<const BYTE*>(item);
         relatives.emplace_back(bytes, bytes + GetIdListSize(item));
@@ -148,8 +151,8 @@ TEST_P(ReadFolderTest, SystemFileFilter) {
 }
 
 TEST_P(ReadFolderTest, VirtualFolderItemsAreNeverDropped) {
-    for (LPITEMIDLIST list : {MyComputerList(), ControlPanelList()}) {
-        TestIdList folder(list);
+    for (PIDLIST_ABSOLUTE list : {MyComputerList(), ControlPanelList()}) {
+        UniqueAbsoluteList folder(list);
         ASSERT_NE(folder.get(), nullptr);
         EXPECT_TRUE(IsFileShown(folder.get(), false));  // no file-system path
         Listing filtered;
@@ -242,16 +245,16 @@ TEST(ReadFolderDouble, EnumerationFlagsFollowShowHiddenItems) {
 }
 
 // A one-item list naming a sub-folder of a double (its data byte is 0).
-TestIdList OneItemList() {
+UniqueAbsoluteList OneItemList() {
     LPITEMIDLIST list = AllocIdList(5);
     reinterpret_cast<BYTE*>(list)[0] = 3;
-    return TestIdList(list);
+    return UniqueAbsoluteList(static_cast<PIDLIST_ABSOLUTE>(list));
 }
 
 TEST(ReadFolderDouble, FolderAndEnumeratorAreReleasedWhateverTheWay) {
     FakeShellFolder desktop;
     FakeShellFolder child = ThreeItems();
-    const TestIdList folderList = OneItemList();
+    const UniqueAbsoluteList folderList = OneItemList();
     const auto read = [&](std::size_t expected) {
         Listing listing;
         ReadFolderInto(listing.entries, folderList.get(), &desktop, nullptr, false, false,

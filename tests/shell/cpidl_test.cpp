@@ -18,10 +18,10 @@
 namespace {
 
 // A list in a task-allocator block with exactly these bytes.
-TestIdList FromBytes(const Bytes& bytes) {
+UniqueIdList FromBytes(const Bytes& bytes) {
     LPITEMIDLIST list = AllocIdList(static_cast<int>(bytes.size()));
     if (list != nullptr) std::memcpy(list, bytes.data(), bytes.size());
-    return TestIdList(list);
+    return UniqueIdList(list);
 }
 
 Bytes RandomList(std::mt19937& random, unsigned maxItems) {
@@ -126,13 +126,13 @@ TEST(IdList, GetIdListSizeTable) {
         {"largest item", MakeList({Bytes(65533, 0xEE)}), 65537},
     };
     for (const Case& c : cases) {
-        TestIdList list = FromBytes(c.bytes);
+        UniqueIdList list = FromBytes(c.bytes);
         EXPECT_EQ(GetIdListSize(list.get()), c.size) << c.name;
     }
 }
 
 TEST(IdList, NextItemIdSteps) {
-    TestIdList list = FromBytes({0x02, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00});
+    UniqueIdList list = FromBytes({0x02, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00});
     const BYTE* base = reinterpret_cast<const BYTE*>(list.get());
     LPITEMIDLIST second = NextItemId(list.get());
     EXPECT_EQ(reinterpret_cast<const BYTE*>(second), base + 2);
@@ -257,9 +257,9 @@ TEST(IdList, JoinIdListsTable) {
         {"dataless parent + C", false, cat({d}), cat({c}), cat({d, c})},
     };
     for (const Case& k : cases) {
-        TestIdList parent = k.nullParent ? TestIdList() : FromBytes(k.parent);
-        TestIdList child = FromBytes(k.child);
-        TestIdList joined(JoinIdLists(parent.get(), child.get()));
+        UniqueIdList parent = k.nullParent ? UniqueIdList() : FromBytes(k.parent);
+        UniqueIdList child = FromBytes(k.child);
+        UniqueIdList joined(JoinIdLists(parent.get(), child.get()));
         ASSERT_NE(joined, nullptr) << k.name;
         EXPECT_NE(joined.get(), child.get()) << k.name;
         EXPECT_TRUE(Spy().IsLive(joined.get())) << k.name;
@@ -281,25 +281,27 @@ TEST(IdList, AgreesWithTheShellOnRandomLists) {
         LPITEMIDLIST parent = FromBytes(parentBytes).release();
         LPITEMIDLIST child = FromBytes(childBytes).release();
 
-        ASSERT_EQ(GetIdListSize(parent), static_cast<int>(ILGetSize(parent)));
-        ASSERT_EQ(GetIdListSize(child), static_cast<int>(ILGetSize(child)));
+        // The shell's calls are typed; these lists stand for any kind.
+        const auto relative = [](LPCITEMIDLIST list) { return static_cast<PCUIDLIST_RELATIVE>(list); };
+        ASSERT_EQ(GetIdListSize(parent), static_cast<int>(ILGetSize(relative(parent))));
+        ASSERT_EQ(GetIdListSize(child), static_cast<int>(ILGetSize(relative(child))));
         for (LPCITEMIDLIST item = parent; item->mkid.cb != 0; item = NextItemId(item)) {
-            ASSERT_EQ(NextItemId(item), ILGetNext(item));
+            ASSERT_EQ(NextItemId(item), ILGetNext(relative(item)));
         }
 
         LPITEMIDLIST ours = JoinIdLists(parent, child);
-        LPITEMIDLIST theirs = ILCombine(parent, child);
+        LPITEMIDLIST theirs = ILCombine(static_cast<PCIDLIST_ABSOLUTE>(parent), relative(child));
         ASSERT_EQ(ListBytes(ours), ListBytes(theirs));
         LPITEMIDLIST copy = JoinIdLists(nullptr, child);
-        LPITEMIDLIST clone = ILClone(child);
+        LPITEMIDLIST clone = ILClone(relative(child));
         ASSERT_EQ(ListBytes(copy), ListBytes(clone));
 
         // Shell-made lists freed by us, ours by the shell.
         Spy().Reset();
         FreeIdList(theirs);
         FreeIdList(clone);
-        ILFree(ours);
-        ILFree(copy);
+        ILFree(static_cast<PIDLIST_RELATIVE>(ours));
+        ILFree(static_cast<PIDLIST_RELATIVE>(copy));
         FreeIdList(parent);
         FreeIdList(child);
         const std::vector<void*> expected{theirs, clone, ours, copy, parent, child};
@@ -318,7 +320,7 @@ TEST(IdListText, DecodesIntoOneTaskAllocatorBlock) {
     };
     for (const Case& c : cases) {
         Spy().Reset();
-        TestIdList list(TextToIdList(c.text));
+        UniqueIdList list(TextToIdList(c.text));
         ASSERT_NE(list, nullptr) << c.text;
         EXPECT_EQ(Spy().Allocated(), std::vector<void*>{list.get()}) << c.text;
         EXPECT_EQ(ListBytes(list.get()), c.block) << c.text;
@@ -327,7 +329,7 @@ TEST(IdListText, DecodesIntoOneTaskAllocatorBlock) {
 }
 
 TEST(IdListText, PartTooLongForACountGivesNoList) {
-    TestIdList longest(TextToIdList("14/" + std::string(131067, 'f')));
+    UniqueIdList longest(TextToIdList("14/" + std::string(131067, 'f')));
     ASSERT_NE(longest, nullptr);
     EXPECT_EQ(GetIdListSize(longest.get()), 3 + 65535 + 2);
 
@@ -349,15 +351,15 @@ TEST(IdListText, EncodesRealLists) {
         {MakeList({{}}), ""},
     };
     for (const Case& c : cases) {
-        TestIdList list = FromBytes(c.list);
+        UniqueIdList list = FromBytes(c.list);
         EXPECT_EQ(IdListToText(list.get()), c.text);
     }
     // A list that the shell made comes back byte for byte.
-    TestIdList drives(ParseName(kMyComputerName));
+    UniqueIdList drives(ParseName(kMyComputerName));
     ASSERT_NE(drives, nullptr);
     const std::string text = IdListToText(drives.get());
     EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF/"), std::string::npos) << text;
-    TestIdList decoded(TextToIdList(text));
+    UniqueIdList decoded(TextToIdList(text));
     EXPECT_EQ(ListBytes(decoded.get()), ListBytes(drives.get())) << text;
 }
 
@@ -367,7 +369,7 @@ TEST(IsValidIdList, NullIsFalseWithoutAskingTheShell) {
     EXPECT_FALSE(IsValidIdList(nullptr));
     EXPECT_EQ(g_desktopCalls, 0);
     // Control: a list does reach the (stand-in) desktop.
-    TestIdList empty = FromBytes(MakeList({}));
+    UniqueIdList empty = FromBytes(MakeList({}));
     EXPECT_TRUE(IsValidIdList(empty.get()));
     EXPECT_EQ(g_desktopCalls, 1);
 }
@@ -380,11 +382,11 @@ TEST(IsValidIdList, RealShellTable) {
         {"1F50E04FD020EA3A6910A2D808002B30309D/99DEADBEEF00112233", false},  // unknown child of it
     };
     for (const Case& c : cases) {
-        TestIdList list(TextToIdList(c.text));
+        UniqueIdList list(TextToIdList(c.text));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(IsValidIdList(list.get()), c.valid) << c.text;
     }
-    TestIdList drive(ParseName(L"C:\\"));
+    UniqueIdList drive(ParseName(L"C:\\"));
     ASSERT_NE(drive, nullptr);
     EXPECT_TRUE(IsValidIdList(drive.get()));
 }
@@ -392,7 +394,7 @@ TEST(IsValidIdList, RealShellTable) {
 // Only exactly S_OK from GetDisplayNameOf makes a list valid; the name the shell
 // allocated goes back to the task allocator and the desktop is released every time.
 TEST(IsValidIdList, ResultCodesOfTheDesktop) {
-    TestIdList list = FromBytes(MakeList({{0x01}}));
+    UniqueIdList list = FromBytes(MakeList({{0x01}}));
     struct Case { HRESULT result; bool allocates; bool valid; };
     const Case cases[] = {
         {S_OK, true, true}, {S_OK, false, true}, {S_FALSE, true, false}, {E_FAIL, false, false},
@@ -416,7 +418,7 @@ TEST(IsValidIdList, ResultCodesOfTheDesktop) {
 }
 
 TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {
-    TestIdList child = FromBytes(MakeList({{0x42}}));
+    UniqueIdList child = FromBytes(MakeList({{0x42}}));
     struct Case { FakeShellFolder::Attributes attributes; HRESULT result; bool folder; };
     const Case cases[] = {
         {FakeShellFolder::Attributes::LeaveUnchanged, E_FAIL, true},
@@ -446,27 +448,29 @@ TEST(IsFolderItem, RealFoldersAndFiles) {
     struct Case { std::string path; bool folder; };
     const Case cases[] = {{temp + "\\sub", true}, {temp + "\\file.txt", false}};
     for (const Case& c : cases) {
-        TestIdList list(ParseName(c.path));
+        UniqueIdList list(ParseName(c.path));
         ASSERT_NE(list, nullptr) << c.path;
         IShellFolder* parent = nullptr;
-        LPCITEMIDLIST last = nullptr;
-        ASSERT_EQ(SHBindToParent(list.get(), IID_IShellFolder, reinterpret_cast<void**>(&parent), &last), S_OK);
+        PCUITEMID_CHILD last = nullptr;
+        ASSERT_EQ(SHBindToParent(static_cast<PCIDLIST_ABSOLUTE>(list.get()), IID_IShellFolder,
+                                 reinterpret_cast<void**>(&parent), &last),
+                  S_OK);
         EXPECT_EQ(IsFolderItem(parent, last), c.folder) << c.path;
         parent->Release();
     }
     // My Computer below the desktop.
     IShellFolder* desktop = nullptr;
     ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
-    TestIdList drives(TextToIdList(kMyComputerText));
+    UniqueIdList drives(TextToIdList(kMyComputerText));
     EXPECT_TRUE(IsFolderItem(desktop, drives.get()));
     desktop->Release();
 }
 
 TEST(GetIdListIcon, SmallAndLargeIconOfAFolder) {
     const TempFolder temp("lkicon");
-    TestIdList folder(ParseName(temp.Path()));
+    UniqueIdList folder(ParseName(temp.Path()));
     ASSERT_NE(folder, nullptr);
-    TestIdList drives(TextToIdList(kMyComputerText));
+    UniqueIdList drives(TextToIdList(kMyComputerText));
     for (LPCITEMIDLIST list : {static_cast<LPCITEMIDLIST>(folder.get()), static_cast<LPCITEMIDLIST>(drives.get())}) {
         for (bool smallIcon : {true, false}) {
             HICON icon = GetIdListIcon(list, smallIcon);

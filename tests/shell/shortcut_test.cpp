@@ -64,19 +64,19 @@ protected:
 TEST_F(ShortcutTest, ToARealFolder) {
     WriteFolderShortcut("Folder.lnk");
     Spy().Reset();
-    TestIdList list(ShortcutToIdList(SfPath("sf:Folder.lnk")));
+    UniqueIdList list(ShortcutToIdList(SfPath("sf:Folder.lnk")));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(Spy().IsLive(list.get()));
     char path[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetPathFromIDListA(list.get(), path));
+    ASSERT_TRUE(SHGetPathFromIDListA(static_cast<PCIDLIST_ABSOLUTE>(list.get()), path));
     EXPECT_STRCASEEQ(path, target_.c_str());
     EXPECT_TRUE(IsValidIdList(list.get()));
 }
 
 TEST_F(ShortcutTest, ToMyComputer) {
-    TestIdList drives(TextToIdList(kMyComputerText));
-    WriteShortcut(root_ + "\\sflinks\\Drives.lnk", drives.get());
-    TestIdList list(ShortcutToIdList(SfPath("Sf:Drives.lnk")));
+    UniqueIdList drives(TextToIdList(kMyComputerText));
+    WriteShortcut(root_ + "\\sflinks\\Drives.lnk", static_cast<PCIDLIST_ABSOLUTE>(drives.get()));
+    UniqueIdList list(ShortcutToIdList(SfPath("Sf:Drives.lnk")));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(IdListToText(list.get()), kMyComputerText);
     EXPECT_TRUE(IsValidIdList(list.get()));
@@ -155,7 +155,7 @@ TEST_F(ShortcutTest, AnsiFileName) {
     if (lost) GTEST_SKIP() << "code page " << GetACP() << " lacks the letters";
     WriteShortcut(AnsiToWide(root_) + L"\\sflinks\\" + wideName,
                   [&](IShellLinkA* link) { ASSERT_EQ(link->SetPath(target_.c_str()), S_OK); });
-    TestIdList list(ShortcutToIdList(SfPath(std::string("sf:") + ansi)));
+    UniqueIdList list(ShortcutToIdList(SfPath(std::string("sf:") + ansi)));
     EXPECT_NE(list, nullptr) << "code page " << GetACP();
 }
 
@@ -170,7 +170,7 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
         HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(holder, INVALID_HANDLE_VALUE);
         EXPECT_FALSE(CanOpenForWriting(path));
-        TestIdList list(ShortcutToIdList(path));
+        UniqueIdList list(ShortcutToIdList(path));
         EXPECT_NE(list, nullptr);
         CloseHandle(holder);
     }
@@ -214,10 +214,10 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
     EXPECT_NE(file->Load(AnsiToWide(path).c_str(), STGM_READWRITE), S_OK);
 
     Spy().Reset();
-    TestIdList list(ShortcutToIdList(path));
+    UniqueIdList list(ShortcutToIdList(path));
     ASSERT_NE(list, nullptr);
     char target[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetPathFromIDListA(list.get(), target));
+    ASSERT_TRUE(SHGetPathFromIDListA(static_cast<PCIDLIST_ABSOLUTE>(list.get()), target));
     EXPECT_STRCASEEQ(target, target_.c_str());
 }
 

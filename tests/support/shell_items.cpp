@@ -36,23 +36,22 @@ const auto* const kTestApartment = ::testing::AddGlobalTestEnvironment(new TestA
 
 IShellFolder* TestDesktop() { return gDesktop; }
 
-LPITEMIDLIST ParseName(const std::wstring& name) {
+PIDLIST_ABSOLUTE ParseName(const std::wstring& name) {
     if (gDesktop == nullptr) return nullptr;
     std::wstring copy = name;
-    LPITEMIDLIST list = nullptr;
-    if (gDesktop->ParseDisplayName(nullptr, nullptr, &copy[0], nullptr, &list, nullptr) != S_OK) {
-        if (list != nullptr) FreeIdList(list);
+    UniqueRelativeList list;  // the desktop's relative lists are absolute
+    if (gDesktop->ParseDisplayName(nullptr, nullptr, &copy[0], nullptr, PidlOut(list), nullptr) != S_OK) {
         return nullptr;
     }
-    return list;
+    return static_cast<PIDLIST_ABSOLUTE>(list.release());
 }
 
-LPITEMIDLIST ParseName(const std::string& name) { return ParseName(AnsiToWide(name)); }
+PIDLIST_ABSOLUTE ParseName(const std::string& name) { return ParseName(AnsiToWide(name)); }
 
-LPITEMIDLIST MyComputerList() { return ParseName(kMyComputerName); }
+PIDLIST_ABSOLUTE MyComputerList() { return ParseName(kMyComputerName); }
 
-LPITEMIDLIST ControlPanelList() {
-    LPITEMIDLIST list = nullptr;
+PIDLIST_ABSOLUTE ControlPanelList() {
+    PIDLIST_ABSOLUTE list = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_CONTROLS, &list))) return nullptr;
     return list;
 }
@@ -70,7 +69,7 @@ void WriteShortcut(const std::wstring& path, const std::function<void(IShellLink
     ASSERT_EQ(file->Save(path.c_str(), TRUE), S_OK);
 }
 
-void WriteShortcut(const std::string& path, LPCITEMIDLIST target) {
+void WriteShortcut(const std::string& path, PCIDLIST_ABSOLUTE target) {
     WriteShortcut(AnsiToWide(path), [&](IShellLinkA* link) { ASSERT_EQ(link->SetIDList(target), S_OK); });
 }
 

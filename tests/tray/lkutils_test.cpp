@@ -194,7 +194,7 @@ std::string Hints(const std::vector<Entry>& entries) {
 
 // The worked example: five sections, four usable, in file order.
 TEST_F(TrayListTest, WorkedExample) {
-    LPITEMIDLIST control = ParseName(std::wstring(kMyComputerName) + L"\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
+    PIDLIST_ABSOLUTE control = ParseName(std::wstring(kMyComputerName) + L"\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
     ASSERT_NE(control, nullptr);
     WriteShortcut(folder_ + "sflinks\\Control Panel.lnk", control);
     const std::string controlText = IdListToText(control);
@@ -402,11 +402,11 @@ TEST(LoadExplicitIcon, ResetsWhenNone) {
 
 // Identifier-list and shortcut designators: valid and not, with and without explicit icon.
 TEST_F(TrayListTest, FolderDesignators) {
-    LPITEMIDLIST computer = TextToIdList(kMyComputerText);
+    PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
     WriteShortcut(folder_ + "sflinks\\Computer.lnk", computer);
     WriteShortcut(folder_ + "sflinks\\NoExtension.lnk", computer);
     FreeIdList(computer);
-    LPITEMIDLIST drive = ParseName(L"C:\\");
+    PIDLIST_ABSOLUTE drive = ParseName(L"C:\\");
     ASSERT_NE(drive, nullptr);
     WriteShortcut(folder_ + "sflinks\\Drive.lnk", drive);
     const std::string driveText = IdListToText(drive);
@@ -526,7 +526,7 @@ TEST_F(TrayListTest, LinkObjectFailureEndsReading) {
 
 // What the tray form records for each kind of entry.
 TEST_F(TrayListTest, CommandLinesRecorded) {
-    LPITEMIDLIST computer = TextToIdList(kMyComputerText);
+    PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
     WriteShortcut(folder_ + "sflinks\\Computer.lnk", computer);
     FreeIdList(computer);
     CreateDirectoryA((folder_ + "with blank").c_str(), nullptr);
@@ -571,12 +571,12 @@ TEST_F(TrayListTest, CommandLinesRecorded) {
 // The popup menu: "Schließen" above "Ausführen", the latter the default item.
 TEST(TrayForm, MenuItems) {
     Tnimbeckmainform form;
-    const auto& items = form.PopupMenu1.Items();
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].get(), form.Schlieen1);
-    EXPECT_EQ(items[1].get(), form.Ausfhren1);
-    EXPECT_EQ(form.Schlieen1->Caption, L"Schlie\u00DFen");
-    EXPECT_EQ(form.Ausfhren1->Caption, L"Ausf\u00FChren");
+    const TMenuItem& items = form.PopupMenu1.Items;
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items.Items(0), form.Schlieen1);
+    EXPECT_EQ(items.Items(1), form.Ausfhren1);
+    EXPECT_EQ(form.Schlieen1->Caption, u8"Schlie\u00DFen");
+    EXPECT_EQ(form.Ausfhren1->Caption, u8"Ausf\u00FChren");
     EXPECT_FALSE(form.Schlieen1->Default);
     EXPECT_TRUE(form.Ausfhren1->Default);
     EXPECT_EQ(form.Ausfhren1->GetParentMenu(), &form.PopupMenu1);
