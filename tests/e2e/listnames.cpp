@@ -28,7 +28,7 @@ std::string Utf8(const wchar_t* text) {
 int List(wchar_t* path) {
     ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(&desktop))) return 1;
-    LPITEMIDLIST folderList = nullptr;
+    PIDLIST_RELATIVE folderList = nullptr;
     if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, path, nullptr, &folderList, nullptr))) return 1;
     ComPtr<IShellFolder> folder;
     const HRESULT bound = desktop->BindToObject(folderList, nullptr, IID_IShellFolder,
@@ -37,20 +37,20 @@ int List(wchar_t* path) {
     if (FAILED(bound)) return 1;
     ComPtr<IEnumIDList> items;
     if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) != S_OK) return 1;
-    std::vector<LPITEMIDLIST> lists;
-    for (LPITEMIDLIST item = nullptr; items->Next(1, &item, nullptr) == S_OK; item = nullptr)
+    std::vector<PITEMID_CHILD> lists;
+    for (PITEMID_CHILD item = nullptr; items->Next(1, &item, nullptr) == S_OK; item = nullptr)
         lists.push_back(item);
-    std::sort(lists.begin(), lists.end(), [&folder](LPITEMIDLIST a, LPITEMIDLIST b) {
+    std::sort(lists.begin(), lists.end(), [&folder](PITEMID_CHILD a, PITEMID_CHILD b) {
         return static_cast<short>(HRESULT_CODE(folder->CompareIDs(0, a, b))) < 0;
     });
-    for (LPITEMIDLIST item : lists) {
+    for (PITEMID_CHILD item : lists) {
         STRRET name{};
         wchar_t text[MAX_PATH * 2] = {};
         if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_NORMAL, &name))) {
             StrRetToBufW(&name, item, text, MAX_PATH * 2);
         }
         SFGAOF attributes = SFGAO_FOLDER;
-        LPCITEMIDLIST child = item;
+        PCUITEMID_CHILD child = item;
         folder->GetAttributesOf(1, &child, &attributes);
         std::printf("%s\t%s\n", (attributes & SFGAO_FOLDER) != 0 ? "D" : "F", Utf8(text).c_str());
         CoTaskMemFree(item);

@@ -130,11 +130,12 @@ protected:
         return folder;
     }
 
-    LPITEMIDLIST Parse(const std::string& path) {
+    // The desktop's lists are absolute.
+    PIDLIST_ABSOLUTE Parse(const std::string& path) {
         std::wstring wide = W(path);
-        LPITEMIDLIST list = nullptr;
+        PIDLIST_RELATIVE list = nullptr;
         DesktopFolder->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &list, nullptr);
-        return list;
+        return reinterpret_cast<PIDLIST_ABSOLUTE>(list);
     }
 
     std::string root_;
@@ -145,7 +146,7 @@ protected:
 // The listing gives each item its display name as the shell has it, in both ways of
 // taking the facts.
 TEST_F(WideText, ListingCaptions) {
-    UniqueIdList folder(Parse(ScriptsFolder()));
+    UniqueAbsoluteList folder(Parse(ScriptsFolder()));
     ASSERT_TRUE(folder);
     for (const TFactSource source : {TFactSource::ListedFolder, TFactSource::FileInformation}) {
         TObjectList list;
@@ -189,7 +190,7 @@ TEST_F(WideText, ProgramsFoldersAndIcons) {
 TEST_F(WideText, ShortcutPath) {
     const std::string scripts = ScriptsFolder();
     const std::string link = scripts + kNames[2] + "\\" + kNames[0] + " \U0001F600.lnk";
-    LPITEMIDLIST target = Parse(scripts + kNames[0]);
+    PIDLIST_ABSOLUTE target = Parse(scripts + kNames[0]);
     ASSERT_NE(target, nullptr);
     ComPtr<IShellLinkW> shellLink;
     ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,

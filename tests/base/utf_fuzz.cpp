@@ -3,7 +3,7 @@
 // Needs clang; not part of the test run. By hand:
 //   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DLARK_FUZZ=ON -DLARK_SANITIZE=ON
 //   cmake --build build/fuzz --target utf_fuzz
-//   build/fuzz/tests/shell/utf_fuzz -max_total_time=60
+//   build/fuzz/tests/base/utf_fuzz -max_total_time=60
 #include <cstdint>
 #include <cstdlib>
 #include <string>
