@@ -18,8 +18,8 @@
  * written with the system time), then one line per timed map: "map 0 SECONDS" from the start, "map K SECONDS" from
  * step K's last key; then "peak_kb KB": the highest resident set of the started process
  * so far (VmHWM in /proc/PID/status; the process started by `wine64 prog.exe` is the
- * Windows program itself). Then it presses Escape a few times, waits up to 5 s for the
- * program to end, and kills it otherwise. Exit code 0 when every map came, 1 otherwise.
+ * Windows program itself). Then it presses Escape a few times, waits up to 1 s for the
+ * program to end, then ends it (SIGTERM, and SIGKILL 2 s later). Exit code 0 when every map came, 1 otherwise.
  *
  * Keys are sent with the XTest extension to the window under the pointer (no window
  * manager: the menu pops up at the pointer, so the pointer is on it).
@@ -219,12 +219,18 @@ int main(int argc, char** argv) {
         press(display, "Escape");
         pause_seconds(0.15);
     }
-    const double give_up = now() + 5;
+    /* A program that stays up once its menu is closed is ended: its figures are taken. */
+    double give_up = now() + 1;
+    int sig = SIGTERM;
     while (waitpid(child, NULL, WNOHANG) == 0) {
         if (now() > give_up) {
-            kill(child, SIGKILL);
-            waitpid(child, NULL, 0);
-            break;
+            kill(child, sig);
+            if (sig == SIGKILL) {
+                waitpid(child, NULL, 0);
+                break;
+            }
+            sig = SIGKILL;
+            give_up = now() + 2;
         }
         pause_seconds(0.05);
     }

@@ -3,12 +3,18 @@
 // comparison program of start_to_menu.sh (see bench/README.md), which times it from its
 // start to its menu's window mapped on the X display.
 //
-//   popup_min.exe N            a menu of N items "fileNNNNN.txt"
-//   popup_min.exe N sub        a menu of one item whose submenu, made before the menu
-//                              pops up, holds the N items
-//   popup_min.exe N columns    the N items, a new column (MF_MENUBARBREAK) started each
-//                              time a column would be taller than the screen
-//   popup_min.exe N owner      the N items owner-drawn, measured with one cached height
+//   popup_min.exe N [WORDS]    a menu of N items "fileNNNNN.txt"; WORDS, joined by
+//                              commas (e.g. "sub,columns"), change it:
+//     sub        the menu has one item whose submenu, made before the menu pops up,
+//                holds the N items
+//     columns    a new column (MF_MENUBARBREAK) is started each time a column would be
+//                taller than the screen, instead of one scrolling column
+//     owner      the items are owner-drawn, measured with one cached height
+//     idle       no menu: the hidden window waits for messages until the program is
+//                ended. The benchmark keeps one running so that Wine's desktop process
+//                stays up between runs, as it does on a user's desktop (it ends about a
+//                second after its last program, and the next start would pay for
+//                starting it again, 0.5-1 s).
 //
 // The program ends when the menu closes.
 #include <windows.h>
@@ -46,9 +52,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     char** const argv = __argv;
     const int count = argc > 1 ? std::atoi(argv[1]) : 10;
     const char* mode = argc > 2 ? argv[2] : "";
-    const bool sub = std::strcmp(mode, "sub") == 0;
-    const bool columns = std::strcmp(mode, "columns") == 0;
-    const bool owner = std::strcmp(mode, "owner") == 0;
+    const bool sub = std::strstr(mode, "sub") != nullptr;
+    const bool columns = std::strstr(mode, "columns") != nullptr;
+    const bool owner = std::strstr(mode, "owner") != nullptr;
+    const bool idle = std::strstr(mode, "idle") != nullptr;
 
     POINT point{};
     GetCursorPos(&point);
@@ -60,6 +67,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     RegisterClassA(&wc);
     HWND window = CreateWindowExA(0, wc.lpszClassName, "popup_min", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                   instance, nullptr);
+
+    if (idle) {
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+        return 0;
+    }
 
     // Items per column when splitting: the screen's height over one text item's height.
     const int itemHeight = GetSystemMetrics(SM_CYMENU);

@@ -46,6 +46,13 @@ export WINEPREFIX="$run/prefix"
 # A warm server: it stays up between runs, with Wine's background services started.
 "$WINESERVER" -p
 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1
+# A warm desktop: Wine's desktop process ends about a second after its last program, and
+# a start that has to bring it up again pays 0.5-1 s more. An idle program keeps it up,
+# as a user's desktop always is.
+"$WINE" "$popup" 0 idle </dev/null >/dev/null 2>&1 &
+idle_pid=$!
+trap 'kill $idle_pid 2>/dev/null; testbed_stop' EXIT
+sleep 1
 
 winpath() { echo "Z:$(cd "$1" && pwd)" | tr / '\\'; }
 make_files() {  # folder count
