@@ -16,7 +16,9 @@
 //                second after its last program, and the next start would pay for
 //                starting it again, 0.5-1 s).
 //
-// The program ends when the menu closes.
+// The program ends when the menu closes. It links nothing of this project (not even the
+// owners in base/, whose unit imports ole32): every extra DLL would slow its start and
+// make it less than the floor it stands for.
 #include <windows.h>
 
 #include <cstdio>
