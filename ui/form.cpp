@@ -15,14 +15,17 @@ const UINT kActivated = WM_APP + 0x101;
 void TForm::RegisterFormClass(HINSTANCE instance) {
     static bool registered = false;
     if (registered) return;
-    WNDCLASSA wc{};
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &TForm::WindowProc;
     wc.hInstance = instance;
+    wc.hIcon = ProgramIcon(false);
+    wc.hIconSm = ProgramIcon(true);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFormClass;
-    registered = RegisterClassA(&wc) != 0;
+    registered = RegisterClassExA(&wc) != 0;
 }
 
 TForm::~TForm() {
@@ -72,6 +75,10 @@ void TForm::DestroyForm() {
         DestroyWindow(handle_);
         handle_ = nullptr;
     }
+}
+
+int OffScreenLeft() {
+    return GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) + 10;
 }
 
 int TForm::Left() const {
