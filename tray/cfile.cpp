@@ -1,12 +1,14 @@
 #include "cfile.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "apperror.h"
+#include "trayicon.h"
 
 namespace {
 
@@ -50,11 +52,30 @@ std::string ReadDefaultText(HKEY key, const std::string& keyName) {
 
 HICON ExtractSmallIcon(const std::string& path, int index) {
     if (path.empty()) return nullptr;
+    const int size = TrayIconSize();
+    if (size != GetSystemMetrics(SM_CXSMICON)) return ExtractIconOfSize(path, index, size);
     HICON small = nullptr;
     // Only the small icon is wanted; asking for no large one leaves nothing to destroy.
     ExtractIconExA(path.c_str(), index, nullptr, &small, 1);
     return small;
 }
+
+HICON ExtractIconOfSize(const std::string& path, int index, int size) {
+    if (path.empty() || size <= 0 || size > 0xFFFF) return nullptr;
+    HICON large = nullptr;
+    HICON small = nullptr;
+    const UINT sizes = static_cast<UINT>(size) | (static_cast<UINT>(size) << 16);
+    if (SHDefExtractIconA(path.c_str(), index, 0, &large, &small, sizes) != S_OK) {
+        // S_FALSE: the file has no icon at index. Nothing was made then, but be sure.
+        if (large != nullptr) DestroyIcon(large);
+        if (small != nullptr) DestroyIcon(small);
+        return nullptr;
+    }
+    if (small != nullptr) DestroyIcon(small);
+    return large;
+}
+
+bool ShellSmallIconsFitTray() { return TrayIconSize() <= GetSystemMetrics(SM_CXSMICON); }
 
 HICON GetPathIcon(const std::string& path, bool smallIcon) {
     SHFILEINFOA info{};

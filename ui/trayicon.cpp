@@ -37,7 +37,42 @@ TShiftState KeyState() {
     return shift;
 }
 
+// The width of an icon in pixels; 0 when it is no icon.
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// A function of user32 that older systems lack, or null.
+template <class F>
+F User32Function(const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
 }  // namespace
+
+int TrayIconSize() {
+    // Windows 10 (1607 and later) tells the DPI of the task bar, which follows its
+    // monitor's scale even when that changed after the user logged on.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    using MetricsForDpi = int(WINAPI*)(int, UINT);
+    static const auto dpiForWindow = User32Function<DpiForWindow>("GetDpiForWindow");
+    static const auto metricsForDpi = User32Function<MetricsForDpi>("GetSystemMetricsForDpi");
+    if (dpiForWindow != nullptr && metricsForDpi != nullptr) {
+        HWND taskBar = FindWindowA("Shell_TrayWnd", nullptr);
+        const UINT dpi = taskBar != nullptr ? dpiForWindow(taskBar) : 0;
+        if (dpi != 0) {
+            const int size = metricsForDpi(SM_CXSMICON, dpi);
+            if (size > 0) return size;
+        }
+    }
+    return GetSystemMetrics(SM_CXSMICON);
+}
 
 TRxTrayIcon::TRxTrayIcon() {
     RegisterWindowClass();
@@ -92,6 +127,16 @@ void TRxTrayIcon::RemoveIcon() {
 
 void TRxTrayIcon::SetIcon(HICON icon) {
     if (icon == icon_) return;
+    if (icon != nullptr) {
+        const int size = TrayIconSize();
+        if (IconWidth(icon) != size) {
+            HICON fitted = static_cast<HICON>(CopyImage(icon, IMAGE_ICON, size, size, 0));
+            if (fitted != nullptr) {
+                DestroyIcon(icon);
+                icon = fitted;
+            }
+        }
+    }
     HICON old = icon_;
     icon_ = icon;
     if (icon_ == nullptr) {
