@@ -3,6 +3,7 @@
 // and the size of the first one at the system's large and small sizes.
 //     fileinfo.exe PROGRAM
 #include <windows.h>
+// (shellapi.h needs windows.h before it)
 #include <shellapi.h>
 
 #include <cstdio>

@@ -2,7 +2,6 @@
 // programs do. The application window's and the forms' classes use it, in the large and
 // the small size.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include "application.h"
@@ -64,7 +63,10 @@ TEST(ProgramIcon, ClassIconsOfTheApplicationWindowAndTheForms) {
     ASSERT_NE(form->Handle(), nullptr);
     for (HWND window : {Application.Handle(), form->Handle()}) {
         EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICON)), ProgramIcon(false));
-        EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM)), ProgramIcon(true));
+        // The system makes the class's small icon from the same resource.
+        const IconFacts small = Facts(reinterpret_cast<HICON>(GetClassLongPtrA(window, GCLP_HICONSM)));
+        EXPECT_EQ(small.width, GetSystemMetrics(SM_CXSMICON));
+        EXPECT_TRUE(small.bannerRed);
     }
     Application.DestroyComponents();
     Application.Uninitialize();
