@@ -1,11 +1,14 @@
 #include "cfile.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <vector>
 
 #include "apperror.h"
+#include "handles.h"
 #include "registry.h"
+#include "trayicon.h"
 
 namespace {
 
@@ -35,11 +38,25 @@ std::string ReadDefaultText(const TRegistry& registry, const std::string& keyNam
 
 HICON ExtractSmallIcon(const std::string& path, int index) {
     if (path.empty()) return nullptr;
+    const int size = TrayIconSize();
+    if (size != GetSystemMetrics(SM_CXSMICON)) return ExtractIconOfSize(path, index, size);
     HICON small = nullptr;
     // Only the small icon is wanted; asking for no large one leaves nothing to destroy.
     ExtractIconExA(path.c_str(), index, nullptr, &small, 1);
     return small;
 }
+
+HICON ExtractIconOfSize(const std::string& path, int index, int size) {
+    if (path.empty() || size <= 0 || size > 0xFFFF) return nullptr;
+    UniqueIcon large;
+    UniqueIcon small;
+    const UINT sizes = static_cast<UINT>(size) | (static_cast<UINT>(size) << 16);
+    // S_FALSE: the file has no icon at index; whatever was made goes with its owner.
+    const HRESULT hr = SHDefExtractIconA(path.c_str(), index, 0, HandleOut(large), HandleOut(small), sizes);
+    return hr == S_OK ? large.release() : nullptr;
+}
+
+bool ShellSmallIconsFitTray() { return TrayIconSize() <= GetSystemMetrics(SM_CXSMICON); }
 
 HICON GetPathIcon(const std::string& path, bool smallIcon) {
     SHFILEINFOA info{};
