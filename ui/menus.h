@@ -37,9 +37,8 @@ public:
     TMenuItem() = default;
     ~TMenuItem() override;
 
-    // "&" access keys, "&&" a literal "&"; "-" a separator line when the item has
-    // neither a click event nor children. Owner-drawn items take the text in the ANSI
-    // code page, system-drawn ones (a menu without OwnerDraw) in UTF-8.
+    // UTF-8. "&" access keys (any character; matched in either case), "&&" a literal
+    // "&"; "-" a separator line when the item has neither a click event nor children.
     std::string Caption;
     std::string Hint;     // free text for the program; shown nowhere
     int Tag = 0;          // free integer for the program
@@ -132,7 +131,7 @@ private:
     void Forget(HMENU menu);
     void DrawItem(const DRAWITEMSTRUCT& draw);
     // The answer to WM_MENUCHAR for a character typed in owner's submenu.
-    static LRESULT MenuChar(const TMenuItem& owner, char typed);
+    static LRESULT MenuChar(const TMenuItem& owner, wchar_t typed);
     TMenuItem* ItemAt(HMENU menu, int position) const;
     // Raises the OnClick of the item with command identifier id, if there is one.
     void ClickCommand(UINT id);
