@@ -6,6 +6,7 @@
 #include "cpidl.h"
 #include "handles.h"
 #include "listcore.h"
+#include "utf.h"
 
 // The file-information call asks the item's folder for every attribute bit when it is
 // given no mask; asked with this mask, the folder returns the same word bit for bit
@@ -21,37 +22,45 @@ constexpr UINT kFileInfoFlags =
     SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_PIDL | SHGFI_SMALLICON;
 static_assert(kFileInfoFlags == 0x4B09, "file-information flags");
 
-// The name field of SHFILEINFOA holds at most this many characters before its NUL.
-constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
+// The name field of SHFILEINFOW holds at most this many UTF-16 units before its NUL;
+// a caption is never longer, whichever way it is taken.
+constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOW{}.szDisplayName) / sizeof(wchar_t) - 1;
+// Room for a path, in UTF-16 units with its NUL.
+constexpr std::size_t kPathChars = 2049;
 
-// The name a STRRET carries, as ANSI text; a string the shell allocated is freed
-// through the task allocator.
-std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
-    std::string text;
+// Text in the system's code page (the older kinds of STRRET carry it), as UTF-16.
+std::wstring CodePageToWide(const char* text, std::size_t length) {
+    if (length == 0) return std::wstring();
+    const int units = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0);
+    if (units <= 0) return std::wstring();
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), &wide[0], units);
+    return wide;
+}
+
+// The name a STRRET carries, as UTF-8 made of at most limit UTF-16 units (never half a
+// character); a string the shell allocated is freed through the task allocator.
+std::string StrRetToUtf8(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
+    std::wstring text;
     switch (name.uType) {
         case STRRET_WSTR:
             if (name.pOleStr != nullptr) {
                 const UniqueCoTaskMem<wchar_t> wide(std::exchange(name.pOleStr, nullptr));
-                const int bytes =
-                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
-                if (bytes > 1) {
-                    text.resize(static_cast<std::size_t>(bytes));
-                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, &text[0], bytes, nullptr, nullptr);
-                    text.resize(static_cast<std::size_t>(bytes) - 1);
-                }
+                text = wide.get();
             }
             break;
-        case STRRET_OFFSET:
-            text = reinterpret_cast<const char*>(item) + name.uOffset;
+        case STRRET_OFFSET: {
+            const char* offset = reinterpret_cast<const char*>(item) + name.uOffset;
+            text = CodePageToWide(offset, std::strlen(offset));
             break;
+        }
         case STRRET_CSTR:
-            text.assign(name.cStr, strnlen(name.cStr, sizeof(name.cStr)));
+            text = CodePageToWide(name.cStr, strnlen(name.cStr, sizeof(name.cStr)));
             break;
         default:
             break;
     }
-    if (text.size() > limit) text.resize(limit);
-    return text;
+    return WideToUtf8(CutUtf16(text, limit));
 }
 
 // The end of a listing: every relative list it gathered is freed, in index order.
@@ -92,9 +101,9 @@ void FreeObjectLists(TObjectList& objects) noexcept {
 
 bool IsFileShown(PCIDLIST_ABSOLUTE list, bool showSystemFiles) {
     if (showSystemFiles) return true;
-    char path[2049] = {};
-    if (!SHGetPathFromIDListA(list, path)) return true;  // no file-system path
-    return !HasSystemFileExtension(path);
+    wchar_t path[kPathChars] = {};
+    if (!SHGetPathFromIDListEx(list, path, kPathChars, GPFIDL_DEFAULT)) return true;  // no file-system path
+    return !HasSystemFileExtension(WideToUtf8(path));
 }
 
 void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& objects, int lo, int hi) {
@@ -119,12 +128,13 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
 }
 
 bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     const DWORD_PTR result =
-        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
+        SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     if (result == 0) return false;
-    facts.Caption.assign(info.szDisplayName, strnlen(info.szDisplayName, sizeof(info.szDisplayName)));
+    facts.Caption =
+        WideToUtf8(std::wstring(info.szDisplayName, wcsnlen(info.szDisplayName, kCaptionLimit + 1)));
     facts.Attributes = info.dwAttributes;
     facts.IconIndex = info.iIcon;
     return true;
@@ -133,7 +143,7 @@ bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
 bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
-    facts.Caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    facts.Caption = StrRetToUtf8(name, relative, kCaptionLimit);
     SFGAOF attributes = kAllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
@@ -160,7 +170,7 @@ bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string&
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_FORPARSING, &name))) return false;
     // The same room as the path buffer of IsFileShown.
-    path = StrRetToAnsi(name, relative, 2048);
+    path = StrRetToUtf8(name, relative, kPathChars - 1);
     return !path.empty();
 }
 
@@ -168,7 +178,7 @@ bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_
                        bool showSystemFiles) {
     if (showSystemFiles) return true;
     // The listed folder names a file-system item by its path for parsing at almost no
-    // cost, where SHGetPathFromIDListA walks the whole absolute list from the desktop
+    // cost, where SHGetPathFromIDListEx walks the whole absolute list from the desktop
     // again for every item (under Wine about 1 ms per item, more than all other calls
     // of the listing together). Both give the same path (shown by the listing tests).
     std::string path;
