@@ -8,6 +8,7 @@
 #include "bmpfile.h"
 #include "csetting.h"
 #include "marginlayout.h"
+#include "quotedinput.h"
 
 std::string BannerFile;
 TColor BannerColor = clNone;
@@ -39,17 +40,19 @@ bool FileExists(const std::string& path) {
 TDecodedBitmap ReadBitmapFile(const std::string& path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw AppError("Cannot open file " + path);
+    if (h == INVALID_HANDLE_VALUE) throw AppError("Cannot open file " + QuotedPath(path));
     UniqueFile file(h);
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(h, &size)) throw AppError("Cannot open file " + path);
+    if (!GetFileSizeEx(h, &size)) throw AppError("Cannot open file " + QuotedPath(path));
     if (size.QuadPart > kMaxBitmapFileSize) throw AppError("Bitmap image is not valid");
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
     std::size_t done = 0;
     while (done < data.size()) {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24));
-        if (!ReadFile(h, data.data() + done, want, &got, nullptr)) throw AppError("Cannot open file " + path);
+        if (!ReadFile(h, data.data() + done, want, &got, nullptr)) {
+            throw AppError("Cannot open file " + QuotedPath(path));
+        }
         if (got == 0) break;  // the file became shorter while we read it
         done += got;
     }

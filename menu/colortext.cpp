@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "apperror.h"
+#include "quotedinput.h"
 
 namespace {
 
@@ -117,6 +118,6 @@ TColor StringToColor(const std::string& text) {
         if (SameText(text, entry.name)) return entry.value;
     }
     TColor value = 0;
-    if (!ReadNumber(text, value)) throw AppError("'" + text + "' is not a valid integer value");
+    if (!ReadNumber(text, value)) throw AppError("'" + QuotedInput(text) + "' is not a valid integer value");
     return value;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apperror.h"
+#include "quotedinput.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ struct KeyCloser {
 };
 using UniqueKey = std::unique_ptr<std::remove_pointer<HKEY>::type, KeyCloser>;
 
-// The default value of an open key as text: empty when it is missing or empty.
+// The default value of an open key as text: empty when it is missing or empty. keyName
+// is the key as an error text names it.
 std::string ReadDefaultText(HKEY key, const std::string& keyName) {
     DWORD type = REG_NONE;
     DWORD size = 0;
@@ -89,7 +91,8 @@ std::string FindProgram(const std::string& name) {
         return std::string();
     }
     UniqueKey key(raw);
-    return ReadDefaultText(key.get(), keyName);
+    // The name comes from the list file: an error text quotes a bounded piece of it.
+    return ReadDefaultText(key.get(), kAppPathsKey + QuotedInput(name));
 }
 
 bool FolderExists(const std::string& path) {

@@ -598,6 +598,25 @@ TEST_F(TrayListTest, WrongRegistryTypeEndsReading) {
     EXPECT_EQ(Hints(entries_), "Before;");
 }
 
+// The error text quotes a long program name by its first 64 characters only.
+TEST_F(TrayListTest, WrongRegistryTypeQuotesLongNameBounded) {
+    const DWORD number = 7;
+    for (const std::size_t length : {64u, 200u}) {
+        const std::string name = std::string(length - 4, 'n') + ".exe";
+        appPaths_.push_back(name);
+        SetAppPath(name, REG_DWORD, &number, sizeof(number));
+        const std::string quoted = length <= 64 ? name : name.substr(0, 64) + "...";
+        try {
+            FindProgram(name);
+            ADD_FAILURE() << "no error for a name of " << length;
+        } catch (const AppError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" +
+                          std::string(kAppPaths) + quoted);
+        }
+    }
+}
+
 // A shell link object that can't be made (no COM on this thread) ends the reading too.
 TEST_F(TrayListTest, LinkObjectFailureEndsReading) {
     WriteText(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Link]\r\nParameter=sf:x.lnk\r\n[After]\r\nParameter=C:\\\r\n");
