@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <random>
 #include <vector>
@@ -431,6 +432,173 @@ TEST(IsValidIdList, ResultCodesOfTheDesktop) {
     DesktopHook noDesktop(nullptr);
     EXPECT_FALSE(IsValidIdList(list.get()));
     EXPECT_EQ(g_desktopCalls, 1);
+}
+
+// A folder of a stand-in namespace: level i of a chain, whose child names and binds as
+// the test sets. It records what it is asked.
+class ChainFolder : public FakeFolder {
+public:
+    enum class Name { Wide, Ansi, Offset, Empty, EmptyOffset, Fails, NotOk };
+    Name name = Name::Wide;
+    HRESULT bindResult = S_OK;
+    ChainFolder* next = nullptr;  // what BindToObject gives
+    std::vector<Bytes> asked;     // the items asked for their names, as bytes
+    int binds = 0;
+
+    STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD item, SHGDNF, STRRET* out) override {
+        asked.push_back(ListBytes(item));
+        switch (name) {
+            case Name::Wide:
+            case Name::Empty: {
+                const wchar_t* text = name == Name::Wide ? L"Folder" : L"";
+                const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
+                out->uType = STRRET_WSTR;
+                out->pOleStr = static_cast<wchar_t*>(CoTaskMemAlloc(bytes));
+                std::memcpy(out->pOleStr, text, bytes);
+                lastName = out->pOleStr;
+                return S_OK;
+            }
+            case Name::Ansi:
+                out->uType = STRRET_CSTR;
+                lstrcpyA(out->cStr, "Folder");
+                return S_OK;
+            case Name::Offset:
+            case Name::EmptyOffset:
+                // The name stands in the item itself: its data starts at offset 2.
+                out->uType = STRRET_OFFSET;
+                out->uOffset = name == Name::Offset ? 2 : 3;
+                return S_OK;
+            case Name::Fails:
+                return E_FAIL;
+            case Name::NotOk:
+                out->uType = STRRET_CSTR;
+                lstrcpyA(out->cStr, "Folder");
+                return S_FALSE;
+        }
+        return E_FAIL;
+    }
+    STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID riid, void** out) override {
+        ++binds;
+        *out = nullptr;
+        if (FAILED(bindResult)) return bindResult;
+        if (next == nullptr || riid != IID_IShellFolder) return E_NOINTERFACE;
+        next->AddRef();
+        *out = static_cast<IShellFolder*>(next);
+        return S_OK;
+    }
+};
+
+// Each folder on the way is asked for its own child, from the top; the first that gives
+// no name or no folder ends the test, and the desktop is asked for the whole list only
+// when every folder on the way answered. Every reference and name goes back.
+TEST(IsValidIdList, AsksEachFolderOnTheWayAndStopsAtTheFirstRefusal) {
+    // Items: data 'A' 0, 'B' 0, ... so that an offset name at 2 reads a letter and one at
+    // 3 reads the terminating zero.
+    const std::vector<Bytes> items{{'A', 0}, {'B', 0}, {'C', 0}, {'D', 0}, {'E', 0}};
+    List list = FromBytes(MakeList(items));
+    using Name = ChainFolder::Name;
+    struct Case {
+        int refusingLevel;  // -1: none
+        Name name;          // how the refusing level (or every level) answers
+        bool bindFails;
+        bool valid;
+    };
+    const Case cases[] = {
+        {-1, Name::Wide, false, true},  {-1, Name::Ansi, false, true},        {-1, Name::Offset, false, true},
+        {0, Name::Empty, false, false}, {2, Name::Empty, false, false},       {1, Name::Fails, false, false},
+        {3, Name::NotOk, false, false}, {2, Name::EmptyOffset, false, false}, {1, Name::Wide, true, false},
+        {0, Name::Wide, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusingLevel);
+        std::vector<ChainFolder> chain(items.size());
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            chain[i].name = c.refusingLevel < 0 ? c.name : Name::Wide;
+            if (i + 1 < chain.size()) chain[i].next = &chain[i + 1];
+        }
+        if (c.refusingLevel >= 0) {
+            ChainFolder& refusing = chain[static_cast<std::size_t>(c.refusingLevel)];
+            if (c.bindFails) {
+                refusing.bindResult = E_FAIL;
+            } else {
+                refusing.name = c.name;
+            }
+        }
+        DesktopHook hook(&chain[0]);
+        Spy().Reset();
+        EXPECT_EQ(IsValidIdList(list.get()), c.valid);
+        EXPECT_EQ(g_desktopCalls, 1);
+
+        // Folders 0..3 hold the first four items; the last item is named with the whole
+        // list by the desktop alone.
+        const int reached = c.refusingLevel < 0 ? 3 : c.refusingLevel;
+        for (int i = 0; i < static_cast<int>(chain.size()); ++i) {
+            const ChainFolder& folder = chain[static_cast<std::size_t>(i)];
+            std::vector<Bytes> expected;
+            if (i <= reached && i < 4) expected.push_back(MakeList({items[static_cast<std::size_t>(i)]}));
+            if (i == 0 && c.valid) expected.push_back(MakeList(items));
+            EXPECT_EQ(folder.asked, expected) << "folder " << i;
+            const bool bound = i < reached || (i == reached && c.bindFails) || (c.refusingLevel < 0 && i < 4);
+            EXPECT_EQ(folder.binds, bound ? 1 : 0) << "folder " << i;
+            EXPECT_EQ(folder.refs, 1) << "folder " << i;
+            if (folder.lastName != nullptr) {
+                EXPECT_FALSE(Spy().IsLive(folder.lastName)) << "folder " << i;
+            }
+        }
+    }
+}
+
+// An item whose count can't hold itself makes no list; the shell is not asked.
+TEST(IsValidIdList, ItemCountBelowTwoIsFalseWithoutAskingTheShell) {
+    FakeFolder desktop;
+    DesktopHook hook(&desktop);
+    List list = FromBytes({0x03, 0x00, 0x41, 0x01, 0x00, 0x00, 0x00});
+    EXPECT_FALSE(IsValidIdList(list.get()));
+    EXPECT_EQ(g_desktopCalls, 0);
+}
+
+// Lists of items the shell can't name (the real shell names some of them with an empty
+// name, and naming a list of them as a whole takes twice as long with each further item)
+// are refused at their first such item, whatever their length. Lists the shell made,
+// deep ones included, keep their answer.
+TEST(IsValidIdList, ManyUnnamedItemsRefusedAndRealListsKept) {
+    std::string unknown = "0102";
+    for (int i = 1; i < 690; ++i) unknown += "/0102";
+    std::mt19937 random(13);
+    std::string randomText;
+    for (int i = 0; i < 40; ++i) {
+        char part[16];
+        std::snprintf(part, sizeof(part), "%s%08X", i == 0 ? "" : "/", static_cast<unsigned>(random()));
+        randomText += part;
+    }
+    for (const std::string& text :
+         {unknown, randomText, std::string(kMyComputer) + "/" + unknown, unknown.substr(0, 4 * 5 * 24 - 1)}) {
+        List list(TextToIdList(text));
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(IsValidIdList(list.get())) << text.substr(0, 80);
+    }
+
+    // A folder 24 levels below the temporary folder, My Computer's drive C: and the
+    // Control Panel inside My Computer.
+    const std::string temp = MakeTempFolder("lkdeep");
+    std::string deep = temp;
+    for (int i = 0; i < 24; ++i) {
+        deep += "\\d";
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
+    }
+    for (const std::wstring& name :
+         {std::wstring(deep.begin(), deep.end()), std::wstring(L"C:\\"),
+          std::wstring(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"),
+          std::wstring(
+              L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}")}) {
+        List list(ParseName(name));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(IsValidIdList(list.get()));
+        // The same list through its text form, as a command line or list file gives it.
+        List decoded(TextToIdList(IdListToText(list.get())));
+        EXPECT_TRUE(IsValidIdList(decoded.get()));
+    }
+    RemoveTree(temp);
 }
 
 TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {

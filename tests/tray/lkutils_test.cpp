@@ -533,6 +533,37 @@ TEST_F(TrayListTest, FolderDesignators) {
     EXPECT_EQ(e[5].colour, Colour::Red);
 }
 
+// The list reader tests a designator's list as larkspin does: a list of many items the
+// shell can't name is dropped at its first such item (naming it whole took twice as
+// long with each item), a deep list the shell made is kept, and so is a shortcut to it.
+TEST_F(TrayListTest, ManyUnnamedItemsDroppedDeepListsKept) {
+    std::string unknown = "0102";
+    for (int i = 1; i < 600; ++i) unknown += "/0102";
+    // Deep enough for several folders on the way, short enough for a list-file value.
+    std::string deep = folder_ + "deep";
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr));
+    for (int i = 0; i < 8; ++i) {
+        deep += "\\d";
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
+    }
+    const std::wstring wideDeep(deep.begin(), deep.end());
+    LPITEMIDLIST deepList = ParseName(wideDeep.c_str());
+    ASSERT_NE(deepList, nullptr);
+    const std::string deepText = IdListToText(deepList);
+    ASSERT_LT(deepText.size(), 2000u);
+    MakeShortcut(folder_ + "sflinks\\Deep.lnk", deepList);
+    FreeIdList(deepList);
+
+    const std::string behind = std::string(kComputerText) + "/" + unknown.substr(0, 1900);
+    const auto& e =
+        Read("[Unknown]\r\nParameter=pidl:" + unknown.substr(0, 2040) +
+             "\r\n[Behind]\r\nParameter=pidl:" + behind + "\r\n[Deep]\r\nParameter=pidl:" + deepText +
+             "\r\n[DeepLink]\r\nParameter=sf:Deep.lnk\r\n");
+    ASSERT_EQ(Hints(e), "Deep;DeepLink;");
+    EXPECT_EQ(e[0].parameter, deepText);
+    EXPECT_EQ(e[1].parameter, deepText);
+}
+
 TEST_F(TrayListTest, Programs) {
     const std::string self = ProgramFolder() + "lkutils_test.exe";
     AppPath("nimbeck_tool.exe", self);
