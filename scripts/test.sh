@@ -4,6 +4,7 @@
 # a private Xvfb display. Leaves no Xvfb, wineserver or Wine process behind.
 #   BUILD_ROOT=dir   put the build folders elsewhere (default: ./build)
 #   TEST_ARGS=...    extra ctest arguments for the Wine run (e.g. "-R cpidl")
+#   FUZZ_SECONDS=n   how long each fuzz target runs (default 20; scripts/fuzz.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,6 +30,14 @@ cmake --build "$build_root/mingw" -j"$(nproc)"
 
 echo "== test: native"
 ctest --test-dir "$build_root/native" --output-on-failure -j"$(nproc)" --timeout 120
+
+# The parsers of outside input under libFuzzer, a bounded time each (all at once).
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzz: every target for ${FUZZ_SECONDS:-20} s (clang, address and undefined-behaviour sanitizers)"
+  BUILD_ROOT="$build_root" bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+else
+  echo "== fuzz: skipped (no clang)"
+fi
 
 echo "== test: Windows programs under Wine"
 source scripts/testbed.sh
