@@ -5,6 +5,7 @@
 #   BUILD_ROOT=dir   put the build folders elsewhere (default: ./build)
 #   TEST_ARGS=...    extra ctest arguments for the Wine run (e.g. "-R cpidl")
 #   FUZZ_SECONDS=n   how long each fuzz target runs (default 20; scripts/fuzz.sh)
+#   SOAK=1           also the long runs of tests/soak/soak.py, after the Wine tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -45,3 +46,9 @@ trap testbed_stop EXIT
 testbed_start "$build_root/mingw"
 # shellcheck disable=SC2086
 ctest --test-dir "$build_root/mingw" --output-on-failure -j6 --timeout 300 ${TEST_ARGS:-}
+
+# Long runs of both programs (about 15 minutes): only when asked for.
+if [ "${SOAK:-0}" = 1 ]; then
+  echo "== soak: nimbeck and larkspin in long runs"
+  (cd "$build_root/mingw" && LARK_BIN="$build_root/mingw" LARK_SRC="$root" python3 "$root/tests/soak/soak.py")
+fi
