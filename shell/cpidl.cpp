@@ -23,11 +23,12 @@ unsigned ItemCount(LPCITEMIDLIST item) {
     return bytes[0] | (bytes[1] << 8);
 }
 
-// Every item's count holds at least its own two bytes: a count of 1 would make the
-// next item overlap this one.
-bool ItemCountsAreSound(LPCITEMIDLIST list) {
+// Every item's count holds at least its own two bytes (a count of 1 would make the next
+// item overlap this one), and there are no more items than a list of a folder can have.
+bool ListShapeIsSound(LPCITEMIDLIST list) {
+    int items = 0;
     for (LPCITEMIDLIST item = list; ItemCount(item) != 0; item = NextItemId(item)) {
-        if (ItemCount(item) < 2) return false;
+        if (ItemCount(item) < 2 || ++items > kMaxIdListItems) return false;
     }
     return true;
 }
@@ -129,7 +130,7 @@ LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child) {
 }
 
 bool IsValidIdList(LPCITEMIDLIST list) {
-    if (list == nullptr || !ItemCountsAreSound(list)) return false;
+    if (list == nullptr || !ListShapeIsSound(list)) return false;
     ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(desktop.GetAddressOf())) || !desktop) return false;
     // The desktop names a list through every folder on its way, and for items that the

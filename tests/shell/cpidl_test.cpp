@@ -548,18 +548,31 @@ TEST(IsValidIdList, AsksEachFolderOnTheWayAndStopsAtTheFirstRefusal) {
     }
 }
 
-// An item whose count can't hold itself makes no list; the shell is not asked.
-TEST(IsValidIdList, ItemCountBelowTwoIsFalseWithoutAskingTheShell) {
-    FakeFolder desktop;
-    DesktopHook hook(&desktop);
-    List list = FromBytes({0x03, 0x00, 0x41, 0x01, 0x00, 0x00, 0x00});
-    EXPECT_FALSE(IsValidIdList(list.get()));
-    EXPECT_EQ(g_desktopCalls, 0);
+// An item whose count can't hold itself, or more items than a folder's list has, make no
+// list; the shell is not asked.
+TEST(IsValidIdList, ShapeOfTheListCheckedBeforeTheShellIsAsked) {
+    struct Case {
+        Bytes bytes;
+        int desktopCalls;
+    };
+    const Case cases[] = {
+        {{0x03, 0x00, 0x41, 0x01, 0x00, 0x00, 0x00}, 0},
+        {MakeList(std::vector<Bytes>(kMaxIdListItems + 1, Bytes{0x41})), 0},
+        {MakeList(std::vector<Bytes>(kMaxIdListItems, Bytes{0x41})), 1},  // asked; the stand-in can't bind
+    };
+    for (const Case& c : cases) {
+        FakeFolder desktop;
+        DesktopHook hook(&desktop);
+        List list = FromBytes(c.bytes);
+        EXPECT_FALSE(IsValidIdList(list.get())) << c.bytes.size();
+        EXPECT_EQ(g_desktopCalls, c.desktopCalls) << c.bytes.size();
+    }
 }
 
 // Lists of items the shell can't name (the real shell names some of them with an empty
 // name, and naming a list of them as a whole takes twice as long with each further item)
-// are refused at their first such item, whatever their length. Lists the shell made,
+// are refused at their first such item, whatever their length (690 items are more than
+// a folder's list has and are refused before the shell is asked). Lists the shell made,
 // deep ones included, keep their answer.
 TEST(IsValidIdList, ManyUnnamedItemsRefusedAndRealListsKept) {
     std::string unknown = "0102";

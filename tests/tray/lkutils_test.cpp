@@ -535,7 +535,8 @@ TEST_F(TrayListTest, FolderDesignators) {
 
 // The list reader tests a designator's list as larkspin does: a list of many items the
 // shell can't name is dropped at its first such item (naming it whole took twice as
-// long with each item), a deep list the shell made is kept, and so is a shortcut to it.
+// long with each item), one of more items than a folder's list has at once; a deep list
+// the shell made is kept, and so is a shortcut to it.
 TEST_F(TrayListTest, ManyUnnamedItemsDroppedDeepListsKept) {
     std::string unknown = "0102";
     for (int i = 1; i < 600; ++i) unknown += "/0102";
@@ -554,11 +555,12 @@ TEST_F(TrayListTest, ManyUnnamedItemsDroppedDeepListsKept) {
     MakeShortcut(folder_ + "sflinks\\Deep.lnk", deepList);
     FreeIdList(deepList);
 
-    const std::string behind = std::string(kComputerText) + "/" + unknown.substr(0, 1900);
+    const std::string items200 = unknown.substr(0, 200 * 5 - 1);
+    const std::string behind = std::string(kComputerText) + "/" + items200;
     const auto& e =
-        Read("[Unknown]\r\nParameter=pidl:" + unknown.substr(0, 2040) +
-             "\r\n[Behind]\r\nParameter=pidl:" + behind + "\r\n[Deep]\r\nParameter=pidl:" + deepText +
-             "\r\n[DeepLink]\r\nParameter=sf:Deep.lnk\r\n");
+        Read("[Unknown]\r\nParameter=pidl:" + items200 + "\r\n[Behind]\r\nParameter=pidl:" + behind +
+             "\r\n[Many]\r\nParameter=pidl:" + unknown.substr(0, 2040) +
+             "\r\n[Deep]\r\nParameter=pidl:" + deepText + "\r\n[DeepLink]\r\nParameter=sf:Deep.lnk\r\n");
     ASSERT_EQ(Hints(e), "Deep;DeepLink;");
     EXPECT_EQ(e[0].parameter, deepText);
     EXPECT_EQ(e[1].parameter, deepText);
