@@ -66,29 +66,28 @@ std::string DeepFolderText(int levels) {
         path += "\\d";
         CreateDirectoryA(path.c_str(), nullptr);
     }
-    IShellFolder* desktop = nullptr;
+    ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(&desktop))) return std::string();
     std::wstring wide(path.begin(), path.end());
-    LPITEMIDLIST list = nullptr;
-    desktop->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &list, nullptr);
-    desktop->Release();
-    const std::string text = IdListToText(list);
-    FreeIdList(list);
-    return text;
+    UniqueRelativeList list;
+    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, PidlOut(list), nullptr))) {
+        return std::string();
+    }
+    return IdListToText(reinterpret_cast<LPCITEMIDLIST>(list.get()));
 }
 
 void Measure(const char* what, const std::string& text) {
-    LPITEMIDLIST list = TextToIdList(text);
+    const UniqueIdList list(TextToIdList(text));
     int items = 0;
-    for (LPCITEMIDLIST item = list; item != nullptr && item->mkid.cb != 0; item = NextItemId(item)) ++items;
+    for (LPCITEMIDLIST item = list.get(); item != nullptr && item->mkid.cb != 0; item = NextItemId(item))
+        ++items;
     std::vector<double> times;
     bool valid = false;
     for (int round = 0; round < 5; ++round) {
         const double start = Now();
-        valid = IsValidIdList(list);
+        valid = IsValidIdList(list.get());
         times.push_back(Now() - start);
     }
-    FreeIdList(list);
     std::sort(times.begin(), times.end());
     std::printf("%-44s %5d items %6zu chars  %-7s %9.2f ms\n", what, items, text.size(),
                 valid ? "valid" : "refused", times[2]);

@@ -1,7 +1,5 @@
 #include "cpidl.h"
 
-#include <wrl/client.h>
-
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -9,8 +7,7 @@
 #include "comerror.h"
 #include "cstring.h"
 #include "idtext.h"
-
-using Microsoft::WRL::ComPtr;
+#include "textbytes.h"
 
 namespace {
 
@@ -19,8 +16,7 @@ constexpr SHGDNF kChildNameFlags = SHGDN_INFOLDER;
 
 unsigned ItemCount(LPCITEMIDLIST item) {
     // The count is a 16-bit little-endian word, not necessarily aligned.
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(item);
-    return bytes[0] | (bytes[1] << 8);
+    return ReadLe16(reinterpret_cast<const std::uint8_t*>(item));
 }
 
 // Every item's count holds at least its own two bytes (a count of 1 would make the next
@@ -35,16 +31,17 @@ bool ListShapeIsSound(LPCITEMIDLIST list) {
 
 // True when the folder gives the child a name that is not empty. Items the shell does
 // not know get an empty name (or none) from it.
-bool FolderNamesChild(IShellFolder* folder, LPCITEMIDLIST child) {
+bool FolderNamesChild(IShellFolder* folder, PCUITEMID_CHILD child) {
     STRRET name{};
     const HRESULT hr = folder->GetDisplayNameOf(child, kChildNameFlags, &name);
     if (FAILED(hr)) return false;
     bool named = false;
     switch (name.uType) {
-        case STRRET_WSTR:
-            named = name.pOleStr != nullptr && name.pOleStr[0] != L'\0';
-            CoTaskMemFree(name.pOleStr);
+        case STRRET_WSTR: {
+            const UniqueCoTaskMem<wchar_t> text(name.pOleStr);
+            named = text && text.get()[0] != L'\0';
             break;
+        }
         case STRRET_CSTR:
             named = name.cStr[0] != '\0';
             break;
@@ -71,14 +68,10 @@ bool FoldersOnTheWayAnswer(IShellFolder* desktop, LPCITEMIDLIST list) {
         child.assign(bytes, bytes + ItemCount(item));
         child.push_back(0);
         child.push_back(0);
-        const auto* one = reinterpret_cast<LPCITEMIDLIST>(child.data());
+        const auto one = reinterpret_cast<PCUITEMID_CHILD>(child.data());
         if (!FolderNamesChild(folder.Get(), one)) return false;
         ComPtr<IShellFolder> next;
-        if (FAILED(folder->BindToObject(one, nullptr, IID_IShellFolder,
-                                        reinterpret_cast<void**>(next.GetAddressOf()))) ||
-            !next) {
-            return false;
-        }
+        if (FAILED(folder->BindToObject(one, nullptr, IID_PPV_ARGS(&next))) || !next) return false;
         folder = next;
     }
     return true;
@@ -101,21 +94,19 @@ int GetIdListSize(LPCITEMIDLIST list) {
 }
 
 LPITEMIDLIST AllocIdList(int size) {
-    IMalloc* allocator = nullptr;
-    if (FAILED(SHGetMalloc(&allocator)) || allocator == nullptr) return nullptr;
+    ComPtr<IMalloc> allocator;
+    if (FAILED(SHGetMalloc(&allocator)) || !allocator) return nullptr;
     void* block = allocator->Alloc(static_cast<SIZE_T>(size));
     if (block != nullptr) std::memset(block, 0, static_cast<std::size_t>(size));
-    allocator->Release();
     return static_cast<LPITEMIDLIST>(block);
 }
 
 void FreeIdList(LPITEMIDLIST list) {
     if (list == nullptr) return;
-    IMalloc* allocator = nullptr;
+    ComPtr<IMalloc> allocator;
     const HRESULT hr = SHGetMalloc(&allocator);
     if (FAILED(hr)) RaiseComError(hr);
     allocator->Free(list);
-    allocator->Release();
 }
 
 LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child) {
@@ -132,21 +123,25 @@ LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child) {
 bool IsValidIdList(LPCITEMIDLIST list) {
     if (list == nullptr || !ListShapeIsSound(list)) return false;
     ComPtr<IShellFolder> desktop;
-    if (FAILED(SHGetDesktopFolder(desktop.GetAddressOf())) || !desktop) return false;
+    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return false;
     // The desktop names a list through every folder on its way, and for items that the
     // shell can't name its cost doubles with each further item. So first each folder
     // on the way is asked for its own child, from the top, and the first that refuses
     // ends the test; only a list whose every folder answered is named as a whole.
     if (!FoldersOnTheWayAnswer(desktop.Get(), list)) return false;
     STRRET name{};
-    const HRESULT hr = desktop->GetDisplayNameOf(list, SHGDN_NORMAL, &name);
-    if (SUCCEEDED(hr) && name.uType == STRRET_WSTR) CoTaskMemFree(name.pOleStr);
+    // The desktop names any absolute list, though the call is typed for its children.
+    const HRESULT hr = desktop->GetDisplayNameOf(static_cast<PCUITEMID_CHILD>(list), SHGDN_NORMAL, &name);
+    if (SUCCEEDED(hr) && name.uType == STRRET_WSTR) {
+        const UniqueCoTaskMem<wchar_t> unused(name.pOleStr);  // only the result code counts
+    }
     return hr == S_OK;
 }
 
 bool IsFolderItem(IShellFolder* folder, LPCITEMIDLIST child) {
     SFGAOF attributes = SFGAO_FOLDER;
-    folder->GetAttributesOf(1, &child, &attributes);
+    const PCUITEMID_CHILD item = static_cast<PCUITEMID_CHILD>(child);
+    folder->GetAttributesOf(1, &item, &attributes);
     return (attributes & SFGAO_FOLDER) != 0;
 }
 

@@ -1,13 +1,15 @@
 #include "cfile.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
-#include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "apperror.h"
+#include "handles.h"
 #include "quotedinput.h"
+#include "registry.h"
+#include "trayicon.h"
 
 namespace {
 
@@ -15,48 +17,48 @@ const char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App P
 // The search starts with room for 256 characters and grows when the result needs more.
 constexpr std::size_t kSearchBufferChars = 256;
 
-struct KeyCloser {
-    void operator()(HKEY key) const noexcept { RegCloseKey(key); }
-};
-using UniqueKey = std::unique_ptr<std::remove_pointer<HKEY>::type, KeyCloser>;
-
-// The default value of an open key as text: empty when it is missing or empty. keyName
-// is the key as an error text names it.
-std::string ReadDefaultText(HKEY key, const std::string& keyName) {
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0) {
-        return std::string();
+// The default value of the open key as text: empty when it is missing, empty (whatever
+// its type) or unreadable. keyName is the key (below HKEY_LOCAL_MACHINE) as an error
+// text names it.
+std::string ReadDefaultText(const TRegistry& registry, const std::string& keyName) {
+    TRegDataInfo info;
+    if (!registry.GetDataInfo("", info) || info.DataSize == 0) return std::string();
+    std::string text;
+    switch (registry.TryReadString("", text)) {
+        case TRegistry::TReadResult::Read:
+            return text;
+        case TRegistry::TReadResult::WrongType:
+            throw AppError("Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" + keyName);
+        case TRegistry::TReadResult::Missing:
+        case TRegistry::TReadResult::Failed:
+            break;
     }
-    if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        throw AppError("Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" + keyName);
-    }
-    std::vector<char> data;
-    LONG status = ERROR_MORE_DATA;
-    // The value may grow between the two calls: ask again with the size it now needs.
-    for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
-        data.assign(static_cast<std::size_t>(size) + 1, '\0');
-        DWORD got = size;
-        status = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
-        size = got;
-    }
-    if (status != ERROR_SUCCESS) return std::string();
-    if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        throw AppError("Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" + keyName);
-    }
-    // The text ends at its first zero; the stored terminator and anything after it go.
-    return std::string(data.data());
+    return std::string();
 }
 
 }  // namespace
 
 HICON ExtractSmallIcon(const std::string& path, int index) {
     if (path.empty()) return nullptr;
+    const int size = TrayIconSize();
+    if (size != GetSystemMetrics(SM_CXSMICON)) return ExtractIconOfSize(path, index, size);
     HICON small = nullptr;
     // Only the small icon is wanted; asking for no large one leaves nothing to destroy.
     ExtractIconExA(path.c_str(), index, nullptr, &small, 1);
     return small;
 }
+
+HICON ExtractIconOfSize(const std::string& path, int index, int size) {
+    if (path.empty() || size <= 0 || size > 0xFFFF) return nullptr;
+    UniqueIcon large;
+    UniqueIcon small;
+    const UINT sizes = static_cast<UINT>(size) | (static_cast<UINT>(size) << 16);
+    // S_FALSE: the file has no icon at index; whatever was made goes with its owner.
+    const HRESULT hr = SHDefExtractIconA(path.c_str(), index, 0, HandleOut(large), HandleOut(small), sizes);
+    return hr == S_OK ? large.release() : nullptr;
+}
+
+bool ShellSmallIconsFitTray() { return TrayIconSize() <= GetSystemMetrics(SM_CXSMICON); }
 
 HICON GetPathIcon(const std::string& path, bool smallIcon) {
     SHFILEINFOA info{};
@@ -85,14 +87,13 @@ std::string FindProgram(const std::string& name) {
     if (!found.empty()) return found;
 
     const std::string keyName = kAppPathsKey + name;
-    HKEY raw = nullptr;
+    TRegistry registry;
+    registry.RootKey = HKEY_LOCAL_MACHINE;
     // Reading needs no more than read access: wider rights fail for ordinary users.
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) {
-        return std::string();
-    }
-    UniqueKey key(raw);
+    registry.Access = KEY_READ;
+    if (!registry.OpenKey(keyName, false)) return std::string();
     // The name comes from the list file: an error text quotes a bounded piece of it.
-    return ReadDefaultText(key.get(), kAppPathsKey + QuotedInput(name));
+    return ReadDefaultText(registry, kAppPathsKey + QuotedInput(name));
 }
 
 bool FolderExists(const std::string& path) {

@@ -1,25 +1,19 @@
 #include "lkUtils.h"
 
-#include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "cfile.h"
 #include "cpidl.h"
+#include "handles.h"
 #include "designator.h"
 #include "shortcut.h"
+#include "textbytes.h"
 #include "traycore.h"
 
 namespace {
 
 constexpr DWORD kSectionNamesBytes = 16384;
 constexpr DWORD kValueChars = 2048;
-
-struct IconDestroyer {
-    void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
-};
-using UniqueIcon = std::unique_ptr<std::remove_pointer<HICON>::type, IconDestroyer>;
-
 
 // A value as the profile functions read it: trimmed, unquoted, at most kValueChars - 1
 // characters; the default when the key is missing.
@@ -112,16 +106,18 @@ HICON LoadExplicitIcon(std::string& iconFile, int& iconIndex) {
     return icon;
 }
 
+// The shell's own icons are asked for small, unless the notification area shows larger
+// ones than that; the tray component then fits them to its size.
 HICON IconForIdList(LPCITEMIDLIST list, HICON icon) {
-    return icon != nullptr ? icon : GetIdListIcon(list, true);
+    return icon != nullptr ? icon : GetIdListIcon(list, ShellSmallIconsFitTray());
 }
 
 HICON IconForFolder(const std::string& path, HICON icon) {
-    return icon != nullptr ? icon : GetPathIcon(path, true);
+    return icon != nullptr ? icon : GetPathIcon(path, ShellSmallIconsFitTray());
 }
 
 HICON IconForProgram(const std::string& path, HICON icon) {
-    return icon != nullptr ? icon : GetPathIcon(path, true);
+    return icon != nullptr ? icon : GetPathIcon(path, ShellSmallIconsFitTray());
 }
 
 void ReadTrayList(const std::string& listFile, const TTrayEntryCallback& addEntry) {

@@ -12,33 +12,41 @@ TApplication Application;
 namespace {
 
 const char kApplicationClass[] = "UiApplicationWindow";
+// The id of the program icon in the program file's resources.
+const WORD kProgramIconId = 1;
 
 }  // namespace
+
+HICON ProgramIcon(bool small) {
+    const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
+    HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON, size,
+                             size, LR_SHARED);
+    if (icon == nullptr) {
+        icon =
+            LoadImageA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION), IMAGE_ICON, size, size, LR_SHARED);
+    }
+    return static_cast<HICON>(icon);
+}
 
 TApplication::~TApplication() {
     // A program normally does these steps itself, in order; here they are a safety net.
     DestroyComponents();
-    if (handle_ != nullptr) DestroyWindow(handle_);
+    window_.Destroy();
     Uninitialize();
 }
 
 void TApplication::Initialize() {
     comInitialized_ = SUCCEEDED(CoInitialize(nullptr));
-    if (handle_ != nullptr) return;
+    if (window_.Handle() != nullptr) return;
 
-    HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
-    wc.lpfnWndProc = &TApplication::WindowProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    // The system takes the class's small icon from the same icon resource.
+    wc.hIcon = ProgramIcon(false);
     wc.lpszClassName = kApplicationClass;
-    RegisterClassA(&wc);
     // A zero-sized popup window at the screen's centre, never shown by this layer: it
     // owns the forms, and it is the window a task-bar button would belong to.
-    handle_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                              nullptr, nullptr, instance, nullptr);
+    window_.Create(wc, 0, title_, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
 }
 
 void TApplication::Uninitialize() {
@@ -50,7 +58,7 @@ void TApplication::Uninitialize() {
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
-    if (handle_ != nullptr) SetWindowTextA(handle_, title_.c_str());
+    if (window_.Handle() != nullptr) SetWindowTextA(window_.Handle(), title_.c_str());
 }
 
 std::string TApplication::ExeName() const {
@@ -79,7 +87,7 @@ const std::string& TApplication::Title() const {
     return title_;
 }
 
-HWND TApplication::Handle() const { return handle_; }
+HWND TApplication::Handle() const { return window_.Handle(); }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
     TForm* raw = form.get();
@@ -125,23 +133,24 @@ void TApplication::ShowException(const std::exception& error) {
     // A box much larger than the screen helps nobody, and the system's ANSI box can't
     // convert a text of more than 32,767 characters at all.
     const std::string text = ErrorBoxText(QuotedInput(error.what(), kErrorBoxChars));
-    MessageBoxA(handle_, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxA(window_.Handle(), text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TApplication::HandleException() {
-    auto report = [this](const std::exception& error) {
-        if (OnException) {
-            OnException(this, error);
-        } else {
-            ShowException(error);
-        }
-    };
     try {
         throw;
     } catch (const std::exception& error) {
-        report(error);
+        HandleException(error);
     } catch (...) {
-        report(std::runtime_error("Unknown error"));
+        HandleException(std::runtime_error("Unknown error"));
+    }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    if (OnException) {
+        OnException(this, error);
+    } else {
+        ShowException(error);
     }
 }
 
@@ -155,22 +164,20 @@ void TApplication::ActivateApp(bool active) {
     if (OnDeactivate) OnDeactivate(this);
 }
 
-LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ACTIVATEAPP:
-            GuardedCall([wParam] { Application.ActivateApp(wParam != FALSE); });
+            ActivateApp(wParam != FALSE);
             return 0;
         case WM_CLOSE:
             // Closing the application window closes the main form, which ends the program.
-            GuardedCall([] {
-                if (Application.MainForm() != nullptr) {
-                    Application.MainForm()->Close();
-                } else {
-                    Application.Terminate();
-                }
-            });
+            if (mainForm_ != nullptr) {
+                mainForm_->Close();
+            } else {
+                Terminate();
+            }
             return 0;
         default:
-            return DefWindowProcA(window, message, wParam, lParam);
+            return window_.Default(message, wParam, lParam);
     }
 }

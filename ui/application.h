@@ -20,10 +20,11 @@
 
 #include "component.h"
 #include "errortext.h"
+#include "ownedwindow.h"
 
 class TForm;
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, private TWindowHost {
 public:
     TApplication() = default;
     ~TApplication() override;
@@ -70,6 +71,8 @@ public:
     // The error that is being handled (call inside a catch block): given to
     // OnException when it is set, otherwise shown with ShowException.
     void HandleException();
+    // The same for an error that was never raised.
+    void HandleException(const std::exception& error);
     // Replaces the error box for handled errors (a program's own reporting, or tests).
     std::function<void(TComponent* sender, const std::exception& error)> OnException;
 
@@ -82,19 +85,24 @@ public:
 
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     bool comInitialized_ = false;
     bool terminated_ = false;
     bool active_ = false;
     bool deactivateRaised_ = false;
     mutable std::string title_;
-    HWND handle_ = nullptr;
+    TOwnedWindow window_{*this};
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 extern TApplication Application;
+
+// The program's own icon, resource 1 of the program file, at the system's size for large
+// (small false) or small icons; the system's application icon for a program without one.
+// The handle is shared: never destroy it.
+HICON ProgramIcon(bool small);
 
 // Runs f, showing any error that leaves it in the error box: the guard at every
 // window procedure, so that no exception crosses into the system.

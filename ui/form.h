@@ -8,8 +8,14 @@
 #include <string>
 
 #include "component.h"
+#include "ownedwindow.h"
 
-class TForm : public TComponent {
+// The left edge of a hidden form that must lie off every screen: 10 pixels beyond the
+// right edge of the whole virtual desktop, so that no monitor, also one to the right of
+// the primary one, shows any of it.
+int OffScreenLeft();
+
+class TForm : public TComponent, private TWindowHost {
 public:
     TForm() = default;
     ~TForm() override;
@@ -32,7 +38,7 @@ public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnDestroy;
 
-    HWND Handle() const { return handle_; }
+    HWND Handle() const { return window_.Handle(); }
     int Left() const;
     int Top() const;
     void SetLeft(int left);
@@ -52,11 +58,9 @@ public:
     void DestroyForm();
 
 private:
-    static void RegisterFormClass(HINSTANCE instance);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    HWND handle_ = nullptr;
+    TOwnedWindow window_{*this};
     bool destroyed_ = false;
     bool activatePending_ = false;  // one OnActivate per activation
 };

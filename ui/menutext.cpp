@@ -1,10 +1,6 @@
 #include "menutext.h"
 
-namespace {
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
+#include "textbytes.h"
 
 char MenuAccessKey(const std::string& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
@@ -17,5 +13,7 @@ char MenuAccessKey(const std::string& caption) {
     }
     return '\0';
 }
+
+char TypedAccessKey(char typed) { return AsciiLower(typed); }
 
 bool IsMenuLine(const std::string& caption) { return caption == "-"; }

@@ -4,43 +4,26 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <memory>
 #include <random>
 #include <vector>
 
 #include "comerror.h"
 #include "cpidl.h"
-#include "shelltest.h"
+#include "chain_shell_folder.h"
+#include "fake_shell_folder.h"
+#include "import_hook.h"
+#include "shell_items.h"
+#include "spy_allocator.h"
+#include "test_bytes.h"
+#include "test_files.h"
 
 namespace {
 
-constexpr char kMyComputer[] = "1F50E04FD020EA3A6910A2D808002B30309D";
-
-using Bytes = std::vector<BYTE>;
-
-struct ListFree {
-    void operator()(ITEMIDLIST* list) const { FreeIdList(list); }
-};
-using List = std::unique_ptr<ITEMIDLIST, ListFree>;
-
 // A list in a task-allocator block with exactly these bytes.
-List FromBytes(const Bytes& bytes) {
+UniqueIdList FromBytes(const Bytes& bytes) {
     LPITEMIDLIST list = AllocIdList(static_cast<int>(bytes.size()));
     if (list != nullptr) std::memcpy(list, bytes.data(), bytes.size());
-    return List(list);
-}
-
-Bytes MakeList(const std::vector<Bytes>& items) {
-    Bytes list;
-    for (const Bytes& data : items) {
-        const std::size_t count = data.size() + 2;
-        list.push_back(static_cast<BYTE>(count & 0xFF));
-        list.push_back(static_cast<BYTE>(count >> 8));
-        list.insert(list.end(), data.begin(), data.end());
-    }
-    list.push_back(0);
-    list.push_back(0);
-    return list;
+    return UniqueIdList(list);
 }
 
 Bytes RandomList(std::mt19937& random, unsigned maxItems) {
@@ -145,13 +128,13 @@ TEST(IdList, GetIdListSizeTable) {
         {"largest item", MakeList({Bytes(65533, 0xEE)}), 65537},
     };
     for (const Case& c : cases) {
-        List list = FromBytes(c.bytes);
+        UniqueIdList list = FromBytes(c.bytes);
         EXPECT_EQ(GetIdListSize(list.get()), c.size) << c.name;
     }
 }
 
 TEST(IdList, NextItemIdSteps) {
-    List list = FromBytes({0x02, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00});
+    UniqueIdList list = FromBytes({0x02, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00});
     const BYTE* base = reinterpret_cast<const BYTE*>(list.get());
     LPITEMIDLIST second = NextItemId(list.get());
     EXPECT_EQ(reinterpret_cast<const BYTE*>(second), base + 2);
@@ -276,9 +259,9 @@ TEST(IdList, JoinIdListsTable) {
         {"dataless parent + C", false, cat({d}), cat({c}), cat({d, c})},
     };
     for (const Case& k : cases) {
-        List parent = k.nullParent ? List() : FromBytes(k.parent);
-        List child = FromBytes(k.child);
-        List joined(JoinIdLists(parent.get(), child.get()));
+        UniqueIdList parent = k.nullParent ? UniqueIdList() : FromBytes(k.parent);
+        UniqueIdList child = FromBytes(k.child);
+        UniqueIdList joined(JoinIdLists(parent.get(), child.get()));
         ASSERT_NE(joined, nullptr) << k.name;
         EXPECT_NE(joined.get(), child.get()) << k.name;
         EXPECT_TRUE(Spy().IsLive(joined.get())) << k.name;
@@ -300,25 +283,27 @@ TEST(IdList, AgreesWithTheShellOnRandomLists) {
         LPITEMIDLIST parent = FromBytes(parentBytes).release();
         LPITEMIDLIST child = FromBytes(childBytes).release();
 
-        ASSERT_EQ(GetIdListSize(parent), static_cast<int>(ILGetSize(parent)));
-        ASSERT_EQ(GetIdListSize(child), static_cast<int>(ILGetSize(child)));
+        // The shell's calls are typed; these lists stand for any kind.
+        const auto relative = [](LPCITEMIDLIST list) { return static_cast<PCUIDLIST_RELATIVE>(list); };
+        ASSERT_EQ(GetIdListSize(parent), static_cast<int>(ILGetSize(relative(parent))));
+        ASSERT_EQ(GetIdListSize(child), static_cast<int>(ILGetSize(relative(child))));
         for (LPCITEMIDLIST item = parent; item->mkid.cb != 0; item = NextItemId(item)) {
-            ASSERT_EQ(NextItemId(item), ILGetNext(item));
+            ASSERT_EQ(NextItemId(item), ILGetNext(relative(item)));
         }
 
         LPITEMIDLIST ours = JoinIdLists(parent, child);
-        LPITEMIDLIST theirs = ILCombine(parent, child);
+        LPITEMIDLIST theirs = ILCombine(static_cast<PCIDLIST_ABSOLUTE>(parent), relative(child));
         ASSERT_EQ(ListBytes(ours), ListBytes(theirs));
         LPITEMIDLIST copy = JoinIdLists(nullptr, child);
-        LPITEMIDLIST clone = ILClone(child);
+        LPITEMIDLIST clone = ILClone(relative(child));
         ASSERT_EQ(ListBytes(copy), ListBytes(clone));
 
         // Shell-made lists freed by us, ours by the shell.
         Spy().Reset();
         FreeIdList(theirs);
         FreeIdList(clone);
-        ILFree(ours);
-        ILFree(copy);
+        ILFree(static_cast<PIDLIST_RELATIVE>(ours));
+        ILFree(static_cast<PIDLIST_RELATIVE>(copy));
         FreeIdList(parent);
         FreeIdList(child);
         const std::vector<void*> expected{theirs, clone, ours, copy, parent, child};
@@ -337,7 +322,7 @@ TEST(IdListText, DecodesIntoOneTaskAllocatorBlock) {
     };
     for (const Case& c : cases) {
         Spy().Reset();
-        List list(TextToIdList(c.text));
+        UniqueIdList list(TextToIdList(c.text));
         ASSERT_NE(list, nullptr) << c.text;
         EXPECT_EQ(Spy().Allocated(), std::vector<void*>{list.get()}) << c.text;
         EXPECT_EQ(ListBytes(list.get()), c.block) << c.text;
@@ -346,7 +331,7 @@ TEST(IdListText, DecodesIntoOneTaskAllocatorBlock) {
 }
 
 TEST(IdListText, PartTooLongForACountGivesNoList) {
-    List longest(TextToIdList("14/" + std::string(131067, 'f')));
+    UniqueIdList longest(TextToIdList("14/" + std::string(131067, 'f')));
     ASSERT_NE(longest, nullptr);
     EXPECT_EQ(GetIdListSize(longest.get()), 3 + 65535 + 2);
 
@@ -368,25 +353,25 @@ TEST(IdListText, EncodesRealLists) {
         {MakeList({{}}), ""},
     };
     for (const Case& c : cases) {
-        List list = FromBytes(c.list);
+        UniqueIdList list = FromBytes(c.list);
         EXPECT_EQ(IdListToText(list.get()), c.text);
     }
     // A list that the shell made comes back byte for byte.
-    List drives(ParseName(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"));
+    UniqueIdList drives(ParseName(kMyComputerName));
     ASSERT_NE(drives, nullptr);
     const std::string text = IdListToText(drives.get());
     EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF/"), std::string::npos) << text;
-    List decoded(TextToIdList(text));
+    UniqueIdList decoded(TextToIdList(text));
     EXPECT_EQ(ListBytes(decoded.get()), ListBytes(drives.get())) << text;
 }
 
 TEST(IsValidIdList, NullIsFalseWithoutAskingTheShell) {
-    FakeFolder desktop;
+    FakeShellFolder desktop;
     DesktopHook hook(&desktop);
     EXPECT_FALSE(IsValidIdList(nullptr));
     EXPECT_EQ(g_desktopCalls, 0);
     // Control: a list does reach the (stand-in) desktop.
-    List empty = FromBytes(MakeList({}));
+    UniqueIdList empty = FromBytes(MakeList({}));
     EXPECT_TRUE(IsValidIdList(empty.get()));
     EXPECT_EQ(g_desktopCalls, 1);
 }
@@ -395,15 +380,15 @@ TEST(IsValidIdList, RealShellTable) {
     struct Case { const char* text; bool valid; };
     const Case cases[] = {
         {"", true},                                      // the desktop
-        {kMyComputer, true},                             // My Computer
+        {kMyComputerText, true},                         // My Computer
         {"1F50E04FD020EA3A6910A2D808002B30309D/99DEADBEEF00112233", false},  // unknown child of it
     };
     for (const Case& c : cases) {
-        List list(TextToIdList(c.text));
+        UniqueIdList list(TextToIdList(c.text));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(IsValidIdList(list.get()), c.valid) << c.text;
     }
-    List drive(ParseName(L"C:\\"));
+    UniqueIdList drive(ParseName(L"C:\\"));
     ASSERT_NE(drive, nullptr);
     EXPECT_TRUE(IsValidIdList(drive.get()));
 }
@@ -411,20 +396,20 @@ TEST(IsValidIdList, RealShellTable) {
 // Only exactly S_OK from GetDisplayNameOf makes a list valid; the name the shell
 // allocated goes back to the task allocator and the desktop is released every time.
 TEST(IsValidIdList, ResultCodesOfTheDesktop) {
-    List list = FromBytes(MakeList({{0x01}}));
+    UniqueIdList list = FromBytes(MakeList({{0x01}}));
     struct Case { HRESULT result; bool allocates; bool valid; };
     const Case cases[] = {
         {S_OK, true, true}, {S_OK, false, true}, {S_FALSE, true, false}, {E_FAIL, false, false},
         {E_INVALIDARG, false, false},
     };
     for (const Case& c : cases) {
-        FakeFolder desktop;
+        FakeShellFolder desktop;
         desktop.displayNameResult = c.result;
         desktop.displayNameAllocates = c.allocates;
         DesktopHook hook(&desktop);
         Spy().Reset();
         EXPECT_EQ(IsValidIdList(list.get()), c.valid) << std::hex << c.result;
-        EXPECT_EQ(desktop.refs, 1) << std::hex << c.result;
+        EXPECT_EQ(desktop.references, 1) << std::hex << c.result;
         if (c.allocates) {
             EXPECT_FALSE(Spy().IsLive(desktop.lastName)) << std::hex << c.result;
         }
@@ -434,60 +419,6 @@ TEST(IsValidIdList, ResultCodesOfTheDesktop) {
     EXPECT_EQ(g_desktopCalls, 1);
 }
 
-// A folder of a stand-in namespace: level i of a chain, whose child names and binds as
-// the test sets. It records what it is asked.
-class ChainFolder : public FakeFolder {
-public:
-    enum class Name { Wide, Ansi, Offset, Empty, EmptyOffset, Fails, NotOk };
-    Name name = Name::Wide;
-    HRESULT bindResult = S_OK;
-    ChainFolder* next = nullptr;  // what BindToObject gives
-    std::vector<Bytes> asked;     // the items asked for their names, as bytes
-    int binds = 0;
-
-    STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD item, SHGDNF, STRRET* out) override {
-        asked.push_back(ListBytes(item));
-        switch (name) {
-            case Name::Wide:
-            case Name::Empty: {
-                const wchar_t* text = name == Name::Wide ? L"Folder" : L"";
-                const std::size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
-                out->uType = STRRET_WSTR;
-                out->pOleStr = static_cast<wchar_t*>(CoTaskMemAlloc(bytes));
-                std::memcpy(out->pOleStr, text, bytes);
-                lastName = out->pOleStr;
-                return S_OK;
-            }
-            case Name::Ansi:
-                out->uType = STRRET_CSTR;
-                lstrcpyA(out->cStr, "Folder");
-                return S_OK;
-            case Name::Offset:
-            case Name::EmptyOffset:
-                // The name stands in the item itself: its data starts at offset 2.
-                out->uType = STRRET_OFFSET;
-                out->uOffset = name == Name::Offset ? 2 : 3;
-                return S_OK;
-            case Name::Fails:
-                return E_FAIL;
-            case Name::NotOk:
-                out->uType = STRRET_CSTR;
-                lstrcpyA(out->cStr, "Folder");
-                return S_FALSE;
-        }
-        return E_FAIL;
-    }
-    STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, IBindCtx*, REFIID riid, void** out) override {
-        ++binds;
-        *out = nullptr;
-        if (FAILED(bindResult)) return bindResult;
-        if (next == nullptr || riid != IID_IShellFolder) return E_NOINTERFACE;
-        next->AddRef();
-        *out = static_cast<IShellFolder*>(next);
-        return S_OK;
-    }
-};
-
 // Each folder on the way is asked for its own child, from the top; the first that gives
 // no name or no folder ends the test, and the desktop is asked for the whole list only
 // when every folder on the way answered. Every reference and name goes back.
@@ -495,8 +426,8 @@ TEST(IsValidIdList, AsksEachFolderOnTheWayAndStopsAtTheFirstRefusal) {
     // Items: data 'A' 0, 'B' 0, ... so that an offset name at 2 reads a letter and one at
     // 3 reads the terminating zero.
     const std::vector<Bytes> items{{'A', 0}, {'B', 0}, {'C', 0}, {'D', 0}, {'E', 0}};
-    List list = FromBytes(MakeList(items));
-    using Name = ChainFolder::Name;
+    UniqueIdList list = FromBytes(MakeList(items));
+    using Name = ChainShellFolder::Name;
     struct Case {
         int refusingLevel;  // -1: none
         Name name;          // how the refusing level (or every level) answers
@@ -511,13 +442,13 @@ TEST(IsValidIdList, AsksEachFolderOnTheWayAndStopsAtTheFirstRefusal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusingLevel);
-        std::vector<ChainFolder> chain(items.size());
+        std::vector<ChainShellFolder> chain(items.size());
         for (std::size_t i = 0; i < chain.size(); ++i) {
             chain[i].name = c.refusingLevel < 0 ? c.name : Name::Wide;
             if (i + 1 < chain.size()) chain[i].next = &chain[i + 1];
         }
         if (c.refusingLevel >= 0) {
-            ChainFolder& refusing = chain[static_cast<std::size_t>(c.refusingLevel)];
+            ChainShellFolder& refusing = chain[static_cast<std::size_t>(c.refusingLevel)];
             if (c.bindFails) {
                 refusing.bindResult = E_FAIL;
             } else {
@@ -533,14 +464,14 @@ TEST(IsValidIdList, AsksEachFolderOnTheWayAndStopsAtTheFirstRefusal) {
         // list by the desktop alone.
         const int reached = c.refusingLevel < 0 ? 3 : c.refusingLevel;
         for (int i = 0; i < static_cast<int>(chain.size()); ++i) {
-            const ChainFolder& folder = chain[static_cast<std::size_t>(i)];
+            const ChainShellFolder& folder = chain[static_cast<std::size_t>(i)];
             std::vector<Bytes> expected;
             if (i <= reached && i < 4) expected.push_back(MakeList({items[static_cast<std::size_t>(i)]}));
             if (i == 0 && c.valid) expected.push_back(MakeList(items));
             EXPECT_EQ(folder.asked, expected) << "folder " << i;
             const bool bound = i < reached || (i == reached && c.bindFails) || (c.refusingLevel < 0 && i < 4);
             EXPECT_EQ(folder.binds, bound ? 1 : 0) << "folder " << i;
-            EXPECT_EQ(folder.refs, 1) << "folder " << i;
+            EXPECT_EQ(folder.references, 1) << "folder " << i;
             if (folder.lastName != nullptr) {
                 EXPECT_FALSE(Spy().IsLive(folder.lastName)) << "folder " << i;
             }
@@ -561,9 +492,9 @@ TEST(IsValidIdList, ShapeOfTheListCheckedBeforeTheShellIsAsked) {
         {MakeList(std::vector<Bytes>(kMaxIdListItems, Bytes{0x41})), 1},  // asked; the stand-in can't bind
     };
     for (const Case& c : cases) {
-        FakeFolder desktop;
+        FakeShellFolder desktop;
         DesktopHook hook(&desktop);
-        List list = FromBytes(c.bytes);
+        UniqueIdList list = FromBytes(c.bytes);
         EXPECT_FALSE(IsValidIdList(list.get())) << c.bytes.size();
         EXPECT_EQ(g_desktopCalls, c.desktopCalls) << c.bytes.size();
     }
@@ -585,47 +516,46 @@ TEST(IsValidIdList, ManyUnnamedItemsRefusedAndRealListsKept) {
         randomText += part;
     }
     for (const std::string& text :
-         {unknown, randomText, std::string(kMyComputer) + "/" + unknown, unknown.substr(0, 4 * 5 * 24 - 1)}) {
-        List list(TextToIdList(text));
+         {unknown, randomText, std::string(kMyComputerText) + "/" + unknown, unknown.substr(0, 4 * 5 * 24 - 1)}) {
+        UniqueIdList list(TextToIdList(text));
         ASSERT_NE(list, nullptr);
         EXPECT_FALSE(IsValidIdList(list.get())) << text.substr(0, 80);
     }
 
-    // A folder 24 levels below the temporary folder, My Computer's drive C: and the
-    // Control Panel inside My Computer.
-    const std::string temp = MakeTempFolder("lkdeep");
-    std::string deep = temp;
+    // A folder 24 levels below the temporary folder, My Computer, its drive C: and the
+    // Control Panel inside it.
+    const TempFolder temp("deep");
+    std::string deep = temp.Path();
     for (int i = 0; i < 24; ++i) {
         deep += "\\d";
         ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
     }
-    for (const std::wstring& name :
-         {std::wstring(deep.begin(), deep.end()), std::wstring(L"C:\\"),
-          std::wstring(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"),
-          std::wstring(
-              L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}")}) {
-        List list(ParseName(name));
+    std::vector<UniqueIdList> lists;
+    lists.emplace_back(ParseName(deep));
+    lists.emplace_back(ParseName(std::wstring(L"C:\\")));
+    lists.emplace_back(MyComputerList());
+    lists.emplace_back(ControlPanelList());
+    for (const UniqueIdList& list : lists) {
         ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(IsValidIdList(list.get()));
+        EXPECT_TRUE(IsValidIdList(list.get())) << IdListToText(list.get());
         // The same list through its text form, as a command line or list file gives it.
-        List decoded(TextToIdList(IdListToText(list.get())));
-        EXPECT_TRUE(IsValidIdList(decoded.get()));
+        UniqueIdList decoded(TextToIdList(IdListToText(list.get())));
+        EXPECT_TRUE(IsValidIdList(decoded.get())) << IdListToText(list.get());
     }
-    RemoveTree(temp);
 }
 
 TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {
-    List child = FromBytes(MakeList({{0x42}}));
-    struct Case { FakeFolder::Attributes attributes; HRESULT result; bool folder; };
+    UniqueIdList child = FromBytes(MakeList({{0x42}}));
+    struct Case { FakeShellFolder::Attributes attributes; HRESULT result; bool folder; };
     const Case cases[] = {
-        {FakeFolder::Attributes::LeaveUnchanged, E_FAIL, true},
-        {FakeFolder::Attributes::LeaveUnchanged, S_OK, true},
-        {FakeFolder::Attributes::Clear, S_OK, false},
-        {FakeFolder::Attributes::Clear, E_FAIL, false},
-        {FakeFolder::Attributes::SetFolder, S_OK, true},
+        {FakeShellFolder::Attributes::LeaveUnchanged, E_FAIL, true},
+        {FakeShellFolder::Attributes::LeaveUnchanged, S_OK, true},
+        {FakeShellFolder::Attributes::Clear, S_OK, false},
+        {FakeShellFolder::Attributes::Clear, E_FAIL, false},
+        {FakeShellFolder::Attributes::SetFolder, S_OK, true},
     };
     for (const Case& c : cases) {
-        FakeFolder folder;
+        FakeShellFolder folder;
         folder.attributes = c.attributes;
         folder.attributesResult = c.result;
         EXPECT_EQ(IsFolderItem(&folder, child.get()), c.folder);
@@ -633,39 +563,41 @@ TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {
         EXPECT_EQ(folder.lastCount, 1u);
         EXPECT_EQ(folder.lastItem, child.get());
         EXPECT_EQ(folder.lastAsked, static_cast<SFGAOF>(SFGAO_FOLDER));
-        EXPECT_EQ(folder.refs, 1);  // borrowed, not taken over
+        EXPECT_EQ(folder.references, 1);  // borrowed, not taken over
     }
 }
 
 TEST(IsFolderItem, RealFoldersAndFiles) {
-    const std::string temp = MakeTempFolder("lkfolder");
+    const TempFolder root("lkfolder");
+    const std::string& temp = root.Path();
     CreateDirectoryA((temp + "\\sub").c_str(), nullptr);
     CloseHandle(CreateFileA((temp + "\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     struct Case { std::string path; bool folder; };
     const Case cases[] = {{temp + "\\sub", true}, {temp + "\\file.txt", false}};
     for (const Case& c : cases) {
-        List list(ParseName(std::wstring(c.path.begin(), c.path.end())));
+        UniqueIdList list(ParseName(c.path));
         ASSERT_NE(list, nullptr) << c.path;
         IShellFolder* parent = nullptr;
-        LPCITEMIDLIST last = nullptr;
-        ASSERT_EQ(SHBindToParent(list.get(), IID_IShellFolder, reinterpret_cast<void**>(&parent), &last), S_OK);
+        PCUITEMID_CHILD last = nullptr;
+        ASSERT_EQ(SHBindToParent(static_cast<PCIDLIST_ABSOLUTE>(list.get()), IID_IShellFolder,
+                                 reinterpret_cast<void**>(&parent), &last),
+                  S_OK);
         EXPECT_EQ(IsFolderItem(parent, last), c.folder) << c.path;
         parent->Release();
     }
     // My Computer below the desktop.
     IShellFolder* desktop = nullptr;
     ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
-    List drives(TextToIdList(kMyComputer));
+    UniqueIdList drives(TextToIdList(kMyComputerText));
     EXPECT_TRUE(IsFolderItem(desktop, drives.get()));
     desktop->Release();
-    RemoveTree(temp);
 }
 
 TEST(GetIdListIcon, SmallAndLargeIconOfAFolder) {
-    const std::string temp = MakeTempFolder("lkicon");
-    List folder(ParseName(std::wstring(temp.begin(), temp.end())));
+    const TempFolder temp("lkicon");
+    UniqueIdList folder(ParseName(temp.Path()));
     ASSERT_NE(folder, nullptr);
-    List drives(TextToIdList(kMyComputer));
+    UniqueIdList drives(TextToIdList(kMyComputerText));
     for (LPCITEMIDLIST list : {static_cast<LPCITEMIDLIST>(folder.get()), static_cast<LPCITEMIDLIST>(drives.get())}) {
         for (bool smallIcon : {true, false}) {
             HICON icon = GetIdListIcon(list, smallIcon);
@@ -680,5 +612,4 @@ TEST(GetIdListIcon, SmallAndLargeIconOfAFolder) {
             EXPECT_TRUE(DestroyIcon(icon));
         }
     }
-    RemoveTree(temp);
 }

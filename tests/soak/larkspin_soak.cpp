@@ -22,7 +22,8 @@
 #include "cpidl.h"
 #include "globals.h"
 #include "mainform.h"
-#include "shelltest.h"
+#include "spy_allocator.h"
+#include "test_files.h"
 
 namespace {
 
@@ -77,16 +78,11 @@ std::string ProgramPath() {
     return path;
 }
 
-void MakeFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    CloseHandle(file);
-}
-
 TEST(LarkspinSoak, OpenAndCloseManyTimes) {
     const char* env = std::getenv("LARK_SOAK_CYCLES");
     const int cycles = env != nullptr ? std::atoi(env) : 100;
-    const std::string folder = MakeTempFolder("lksoak");
+    const TempFolder temp("soak");
+    const std::string& folder = temp.Path();
     ASSERT_TRUE(CreateDirectoryA((folder + "\\A folder").c_str(), nullptr));
     for (int i = 0; i < 8; ++i) {
         MakeFile(folder + "\\A folder\\inner" + std::to_string(i) + ".txt");
@@ -141,7 +137,6 @@ TEST(LarkspinSoak, OpenAndCloseManyTimes) {
         std::fputs(line, stderr);
         std::fflush(stderr);
     }
-    RemoveTree(folder);
 }
 
 }  // namespace

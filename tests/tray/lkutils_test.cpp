@@ -4,7 +4,6 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <wrl/client.h>
 
 #include <atomic>
 #include <cstring>
@@ -15,15 +14,16 @@
 #include "apperror.h"
 #include "cfile.h"
 #include "cpidl.h"
+#include "import_hook.h"
 #include "lkUtils.h"
 #include "main.h"
+#include "shell_items.h"
+#include "test_files.h"
+#include "textbytes.h"
 #include "traycore.h"
-
-using Microsoft::WRL::ComPtr;
 
 namespace {
 
-const char kComputerText[] = "1F50E04FD020EA3A6910A2D808002B30309D";
 const char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
 enum class Colour { None, Green, Yellow, Red, Blue, Other };
@@ -78,42 +78,9 @@ std::string WindowsFolder() {
     return buffer;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-// A shortcut file whose target is list, written through the shell link object.
-void MakeShortcut(const std::string& path, LPCITEMIDLIST list) {
-    ComPtr<IShellLinkA> link;
-    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                              reinterpret_cast<void**>(link.GetAddressOf())));
-    ASSERT_HRESULT_SUCCEEDED(link->SetIDList(list));
-    ComPtr<IPersistFile> file;
-    ASSERT_HRESULT_SUCCEEDED(link.As(&file));
-    const std::wstring wide(path.begin(), path.end());
-    ASSERT_HRESULT_SUCCEEDED(file->Save(wide.c_str(), TRUE));
-}
-
-LPITEMIDLIST ParseName(const wchar_t* name) {
-    ComPtr<IShellFolder> desktop;
-    if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
-    LPITEMIDLIST list = nullptr;
-    desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(name), nullptr, &list, nullptr);
-    return list;
 }
 
 void SetAppPath(const std::string& name, DWORD type, const void* data, DWORD size) {
@@ -133,59 +100,15 @@ void DeleteAppPath(const std::string& name) {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name).c_str());
 }
 
-// Replaces this program's import of function (by name) with replacement while it lives:
-// the reader's calls of the profile and icon functions go through these slots too.
-class ImportPatch {
-public:
-    ImportPatch(const char* function, void* replacement) {
-        auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-        const auto& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-             module->Name != 0 && slot_ == nullptr; ++module) {
-            auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
-            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
-            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) {
-                    slot_ = &slots->u1.Function;
-                    break;
-                }
-            }
-        }
-        if (slot_ == nullptr) return;
-        original_ = *slot_;
-        Write(reinterpret_cast<ULONG_PTR>(replacement));
-    }
-    ~ImportPatch() {
-        if (slot_ != nullptr) Write(original_);
-    }
-    bool Active() const { return slot_ != nullptr; }
-    template <class F>
-    F Original() const { return reinterpret_cast<F>(original_); }
-
-private:
-    void Write(ULONG_PTR value) {
-        DWORD old = 0;
-        VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old);
-        *slot_ = value;
-        VirtualProtect(slot_, sizeof(*slot_), old, &old);
-    }
-    ULONG_PTR* slot_ = nullptr;
-    ULONG_PTR original_ = 0;
-};
-
 // What the reader asks of the list file ("Section.Key") and which icons it extracts
 // and destroys.
 struct ReaderSpy {
     static std::vector<std::string> keys;
     static std::vector<HICON> extracted;
     static std::vector<HICON> destroyed;
-    static ImportPatch* read;
-    static ImportPatch* extract;
-    static ImportPatch* destroy;
+    static ImportHook* read;
+    static ImportHook* extract;
+    static ImportHook* destroy;
 
     static DWORD WINAPI Read(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size, LPCSTR file) {
         if (section != nullptr && key != nullptr) keys.push_back(std::string(section) + "." + key);
@@ -204,9 +127,9 @@ struct ReaderSpy {
 std::vector<std::string> ReaderSpy::keys;
 std::vector<HICON> ReaderSpy::extracted;
 std::vector<HICON> ReaderSpy::destroyed;
-ImportPatch* ReaderSpy::read = nullptr;
-ImportPatch* ReaderSpy::extract = nullptr;
-ImportPatch* ReaderSpy::destroy = nullptr;
+ImportHook* ReaderSpy::read = nullptr;
+ImportHook* ReaderSpy::extract = nullptr;
+ImportHook* ReaderSpy::destroy = nullptr;
 
 struct Entry {
     std::string programPath;
@@ -222,12 +145,7 @@ class TrayListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CoInitialize(nullptr);
-        char temp[MAX_PATH] = {};
-        GetTempPathA(sizeof(temp), temp);
-        static int counter = 0;
-        folder_ = std::string(temp) + "nimbeck_test_" + std::to_string(GetCurrentProcessId()) + "_" +
-                  std::to_string(++counter) + "\\";
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        folder_ = temp_.Path() + "\\";
         CreateDirectoryA((folder_ + "sflinks").c_str(), nullptr);
     }
 
@@ -237,14 +155,6 @@ protected:
         }
         entries_.clear();
         for (const std::string& name : appPaths_) DeleteAppPath(name);
-        // Remove the folder and what the test put there.
-        std::string from = folder_.substr(0, folder_.size() - 1);
-        from.push_back('\0');
-        SHFILEOPSTRUCTA op{};
-        op.wFunc = FO_DELETE;
-        op.pFrom = from.c_str();
-        op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-        SHFileOperationA(&op);
         CoUninitialize();
     }
 
@@ -258,7 +168,7 @@ protected:
     }
 
     const std::vector<Entry>& Read(const std::string& text) {
-        WriteText(ListPath(), text);
+        WriteFileBytes(ListPath(), text);
         ReadTrayList(ListPath(), Recorder());
         return entries_;
     }
@@ -268,6 +178,7 @@ protected:
         SetAppPathText(name, value, type);
     }
 
+    TempFolder temp_{"nimbeck"};  // removed with what the test put there
     std::string folder_;
     std::vector<Entry> entries_;
     std::vector<std::string> appPaths_;
@@ -283,16 +194,15 @@ std::string Hints(const std::vector<Entry>& entries) {
 
 // The worked example: five sections, four usable, in file order.
 TEST_F(TrayListTest, WorkedExample) {
-    LPITEMIDLIST control = ParseName(
-        L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
+    PIDLIST_ABSOLUTE control = ParseName(std::wstring(kMyComputerName) + L"\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
     ASSERT_NE(control, nullptr);
-    MakeShortcut(folder_ + "sflinks\\Control Panel.lnk", control);
+    WriteShortcut(folder_ + "sflinks\\Control Panel.lnk", control);
     const std::string controlText = IdListToText(control);
     FreeIdList(control);
 
     const std::string shell32 = WindowsFolder() + "\\system32\\shell32.dll";
     const auto& e = Read("[Desktop]\r\nParameter=" + WindowsFolder() +
-                         "\r\n\r\n[Computer]\r\nType=lk\r\nParameter=pidl:" + kComputerText +
+                         "\r\n\r\n[Computer]\r\nType=lk\r\nParameter=pidl:" + kMyComputerText +
                          "\r\nHint=Computer|all drives\r\n\r\n[Control]\r\nType=LK\r\nParameter=sf:Control Panel.lnk\r\n"
                          "IconFile=" + IconLibrary() + "\r\nIconIndex=3\r\n\r\n"
                          "[Editor]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\AUTOEXEC.BAT\r\n\r\n"
@@ -306,7 +216,7 @@ TEST_F(TrayListTest, WorkedExample) {
     EXPECT_NE(e[0].icon, nullptr);
 
     EXPECT_EQ(e[1].hint, "Computer|all drives");
-    EXPECT_EQ(e[1].parameter, kComputerText);
+    EXPECT_EQ(e[1].parameter, kMyComputerText);
     EXPECT_TRUE(e[1].needsPidlPrefix);
     EXPECT_NE(e[1].icon, nullptr);
 
@@ -317,7 +227,7 @@ TEST_F(TrayListTest, WorkedExample) {
 
     EXPECT_EQ(e[3].hint, "Editor");
     EXPECT_EQ(e[3].kind, kEntryProgram);
-    EXPECT_EQ(Lower(e[3].programPath), Lower(WindowsFolder() + "\\system32\\notepad.exe"));
+    EXPECT_EQ(AsciiLowerCase(e[3].programPath), AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe"));
     EXPECT_EQ(e[3].parameter, "C:\\AUTOEXEC.BAT");
     EXPECT_NE(e[3].icon, nullptr);
     EXPECT_TRUE(FileExists(shell32));
@@ -432,7 +342,7 @@ TEST_F(TrayListTest, ExplicitIconsAndIntegerForms) {
 // dropped entry is destroyed once; a handed-over one is left to the callee.
 TEST_F(TrayListTest, KeysReadAndIconsOwned) {
     const std::string red = "\r\nIconFile=" + ProgramFolder() + "red.ico\r\n";
-    WriteText(ListPath(), "[Old]\r\nType=link\r\nParameter=C:\\\r\nFilename=notepad.exe\r\nHint=h" + red +
+    WriteFileBytes(ListPath(), "[Old]\r\nType=link\r\nParameter=C:\\\r\nFilename=notepad.exe\r\nHint=h" + red +
                           "[Unknown]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\nParameter=x\r\nHint=h" + red +
                           "[Found]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=p" + red +
                           "[Gone]\r\nParameter=C:\\no such folder\r\nHint=h" + red +
@@ -441,9 +351,9 @@ TEST_F(TrayListTest, KeysReadAndIconsOwned) {
     ReaderSpy::extracted.clear();
     ReaderSpy::destroyed.clear();
     {
-        ImportPatch read("GetPrivateProfileStringA", reinterpret_cast<void*>(&ReaderSpy::Read));
-        ImportPatch extract("ExtractIconExA", reinterpret_cast<void*>(&ReaderSpy::Extract));
-        ImportPatch destroy("DestroyIcon", reinterpret_cast<void*>(&ReaderSpy::Destroy));
+        ImportHook read("kernel32.dll", "GetPrivateProfileStringA", reinterpret_cast<void*>(&ReaderSpy::Read));
+        ImportHook extract("shell32.dll", "ExtractIconExA", reinterpret_cast<void*>(&ReaderSpy::Extract));
+        ImportHook destroy("user32.dll", "DestroyIcon", reinterpret_cast<void*>(&ReaderSpy::Destroy));
         ASSERT_TRUE(read.Active() && extract.Active() && destroy.Active());
         ReaderSpy::read = &read;
         ReaderSpy::extract = &extract;
@@ -490,24 +400,64 @@ TEST(LoadExplicitIcon, ResetsWhenNone) {
     EXPECT_EQ(ExtractSmallIcon("", 0), nullptr);
 }
 
+// The icon of a file at a size the notification area may ask for when its DPI differs
+// from the system's: the same choice of icon as ExtractSmallIcon (index or resource
+// number), made at that size; none for a missing icon, file or size.
+TEST(ExtractIconOfSize, IndexesAndSizes) {
+    struct Case {
+        const std::string file;
+        int index;
+        int size;
+        Colour colour;
+    };
+    const Case cases[] = {
+        {IconLibrary(), 0, 20, Colour::Green},
+        {IconLibrary(), 1, 24, Colour::Yellow},
+        {IconLibrary(), -101, 32, Colour::Red},
+        {IconLibrary(), -205, 20, Colour::Blue},
+        {ProgramFolder() + "red.ico", 0, 24, Colour::Red},
+        {IconLibrary(), 16, 24, Colour::None},
+        {IconLibrary(), -7, 24, Colour::None},
+        {ProgramFolder() + "absent.ico", 0, 24, Colour::None},
+        {"", 0, 24, Colour::None},
+        {IconLibrary(), 0, 0, Colour::None},
+        {IconLibrary(), 0, -24, Colour::None},
+    };
+    for (const Case& c : cases) {
+        HICON icon = ExtractIconOfSize(c.file, c.index, c.size);
+        EXPECT_EQ(IconColour(icon), c.colour) << c.file << " " << c.index << " at " << c.size;
+        if (icon != nullptr) {
+            ICONINFO info{};
+            ASSERT_TRUE(GetIconInfo(icon, &info));
+            BITMAP bitmap{};
+            GetObjectA(info.hbmColor, sizeof(bitmap), &bitmap);
+            EXPECT_EQ(bitmap.bmWidth, c.size) << c.index;
+            EXPECT_EQ(bitmap.bmHeight, c.size) << c.index;
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+            DestroyIcon(icon);
+        }
+    }
+}
+
 // Identifier-list and shortcut designators: valid and not, with and without explicit icon.
 TEST_F(TrayListTest, FolderDesignators) {
-    LPITEMIDLIST computer = TextToIdList(kComputerText);
-    MakeShortcut(folder_ + "sflinks\\Computer.lnk", computer);
-    MakeShortcut(folder_ + "sflinks\\NoExtension.lnk", computer);
+    PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
+    WriteShortcut(folder_ + "sflinks\\Computer.lnk", computer);
+    WriteShortcut(folder_ + "sflinks\\NoExtension.lnk", computer);
     FreeIdList(computer);
-    LPITEMIDLIST drive = ParseName(L"C:\\");
+    PIDLIST_ABSOLUTE drive = ParseName(L"C:\\");
     ASSERT_NE(drive, nullptr);
-    MakeShortcut(folder_ + "sflinks\\Drive.lnk", drive);
+    WriteShortcut(folder_ + "sflinks\\Drive.lnk", drive);
     const std::string driveText = IdListToText(drive);
     FreeIdList(drive);
-    WriteText(folder_ + "sflinks\\Broken.lnk", "not a shortcut");
+    WriteFileBytes(folder_ + "sflinks\\Broken.lnk", "not a shortcut");
 
     const std::string lib = "\r\nIconFile=" + IconLibrary() + "\r\nIconIndex=-101\r\n";
-    const auto& e = Read(std::string("[Pidl]\r\nParameter=pidl:") + kComputerText + "\r\n"
+    const auto& e = Read(std::string("[Pidl]\r\nParameter=pidl:") + kMyComputerText + "\r\n"
                          "[PidlCaps]\r\nParameter=PIDL:1f50e04fd020ea3a6910a2d808002b30309d\r\n"
-                         "[PidlIcon]\r\nParameter=Pidl:" + kComputerText + lib +
-                         "[PidlBad]\r\nParameter=pidl:" + kComputerText + "/0500FF\r\n"
+                         "[PidlIcon]\r\nParameter=Pidl:" + kMyComputerText + lib +
+                         "[PidlBad]\r\nParameter=pidl:" + kMyComputerText + "/0500FF\r\n"
                          "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
                          "[SfCaps]\r\nParameter=SF:Drive.lnk" + lib +
                          "[SfNoExt]\r\nParameter=sf:NoExtension\r\n"
@@ -517,13 +467,13 @@ TEST_F(TrayListTest, FolderDesignators) {
                          "[PathFile]\r\nParameter=" + IconLibrary() + "\r\n"
                          "[PidlWord]\r\nParameter=pidl\r\n");
     ASSERT_EQ(Hints(e), "Pidl;PidlCaps;PidlIcon;Sf;SfCaps;PathIcon;");
-    EXPECT_EQ(e[0].parameter, kComputerText);
+    EXPECT_EQ(e[0].parameter, kMyComputerText);
     EXPECT_TRUE(e[0].needsPidlPrefix);
     EXPECT_NE(e[0].colour, Colour::None);
     EXPECT_NE(e[0].colour, Colour::Red);
     EXPECT_EQ(e[1].parameter, "1f50e04fd020ea3a6910a2d808002b30309d");  // payload unchanged
     EXPECT_EQ(e[2].colour, Colour::Red);
-    EXPECT_EQ(e[3].parameter, kComputerText);  // the target's text form, not the name
+    EXPECT_EQ(e[3].parameter, kMyComputerText);  // the target's text form, not the name
     EXPECT_TRUE(e[3].needsPidlPrefix);
     EXPECT_NE(e[3].icon, nullptr);
     EXPECT_EQ(e[4].parameter, driveText);
@@ -547,16 +497,14 @@ TEST_F(TrayListTest, ManyUnnamedItemsDroppedDeepListsKept) {
         deep += "\\d";
         ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
     }
-    const std::wstring wideDeep(deep.begin(), deep.end());
-    LPITEMIDLIST deepList = ParseName(wideDeep.c_str());
+    const UniqueAbsoluteList deepList(ParseName(deep));
     ASSERT_NE(deepList, nullptr);
-    const std::string deepText = IdListToText(deepList);
+    const std::string deepText = IdListToText(deepList.get());
     ASSERT_LT(deepText.size(), 2000u);
-    MakeShortcut(folder_ + "sflinks\\Deep.lnk", deepList);
-    FreeIdList(deepList);
+    WriteShortcut(folder_ + "sflinks\\Deep.lnk", deepList.get());
 
     const std::string items200 = unknown.substr(0, 200 * 5 - 1);
-    const std::string behind = std::string(kComputerText) + "/" + items200;
+    const std::string behind = std::string(kMyComputerText) + "/" + items200;
     const auto& e =
         Read("[Unknown]\r\nParameter=pidl:" + items200 + "\r\n[Behind]\r\nParameter=pidl:" + behind +
              "\r\n[Many]\r\nParameter=pidl:" + unknown.substr(0, 2040) +
@@ -575,7 +523,7 @@ TEST_F(TrayListTest, Programs) {
     appPaths_.push_back("nimbeck_novalue.exe");
     SetAppPath("nimbeck_novalue.exe", REG_SZ, nullptr, 0);
 
-    EXPECT_EQ(Lower(FindProgram("notepad.exe")), Lower(WindowsFolder() + "\\system32\\notepad.exe"));
+    EXPECT_EQ(AsciiLowerCase(FindProgram("notepad.exe")), AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe"));
     EXPECT_EQ(FindProgram(self), self);
     EXPECT_EQ(FindProgram("notepad"), "");  // no extension is added
     EXPECT_EQ(FindProgram("nimbeck_tool.exe"), self);
@@ -608,9 +556,9 @@ TEST_F(TrayListTest, Programs) {
 
 // A search result that does not fit into the buffer is asked for again, never cut.
 TEST(SearchProgram, ResultLongerThanBuffer) {
-    const std::string notepad = Lower(WindowsFolder() + "\\system32\\notepad.exe");
+    const std::string notepad = AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe");
     for (std::size_t size : {1u, 8u, 20u, 260u}) {
-        EXPECT_EQ(Lower(SearchProgram("notepad.exe", size)), notepad) << size;
+        EXPECT_EQ(AsciiLowerCase(SearchProgram("notepad.exe", size)), notepad) << size;
     }
     EXPECT_EQ(SearchProgram("nimbeck_unknown.exe", 8), "");
 }
@@ -620,7 +568,7 @@ TEST_F(TrayListTest, WrongRegistryTypeEndsReading) {
     appPaths_.push_back("nimbeck_dword.exe");
     const DWORD number = 7;
     SetAppPath("nimbeck_dword.exe", REG_DWORD, &number, sizeof(number));
-    WriteText(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
+    WriteFileBytes(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
                           "IconFile=" + IconLibrary() + "\r\n[After]\r\nParameter=C:\\\r\n");
     try {
         ReadTrayList(ListPath(), Recorder());
@@ -652,7 +600,7 @@ TEST_F(TrayListTest, WrongRegistryTypeQuotesLongNameBounded) {
 
 // A shell link object that can't be made (no COM on this thread) ends the reading too.
 TEST_F(TrayListTest, LinkObjectFailureEndsReading) {
-    WriteText(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Link]\r\nParameter=sf:x.lnk\r\n[After]\r\nParameter=C:\\\r\n");
+    WriteFileBytes(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Link]\r\nParameter=sf:x.lnk\r\n[After]\r\nParameter=C:\\\r\n");
     std::atomic<bool> raised{false};
     std::thread worker([&] {
         try {
@@ -668,15 +616,15 @@ TEST_F(TrayListTest, LinkObjectFailureEndsReading) {
 
 // What the tray form records for each kind of entry.
 TEST_F(TrayListTest, CommandLinesRecorded) {
-    LPITEMIDLIST computer = TextToIdList(kComputerText);
-    MakeShortcut(folder_ + "sflinks\\Computer.lnk", computer);
+    PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
+    WriteShortcut(folder_ + "sflinks\\Computer.lnk", computer);
     FreeIdList(computer);
     CreateDirectoryA((folder_ + "with blank").c_str(), nullptr);
 
     TrayArray.clear();
     {
         Tnimbeckmainform form;
-        WriteText(ListPath(), "[Pidl]\r\nParameter=PIDL:1f50E04FD020EA3A6910A2D808002B30309D\r\n"
+        WriteFileBytes(ListPath(), "[Pidl]\r\nParameter=PIDL:1f50E04FD020EA3A6910A2D808002B30309D\r\n"
                               "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
                               "[Path]\r\nParameter=C:\\windows\r\n"
                               "[Blank]\r\nParameter=" + folder_ + "with blank\r\n"
@@ -689,17 +637,17 @@ TEST_F(TrayListTest, CommandLinesRecorded) {
         ASSERT_EQ(TrayArray.size(), 6u);
         ASSERT_EQ(form.TrayIcons.size(), 6u);
         const std::string larkspin = ProgramFolder() + "larkspin.exe";
-        const std::string notepad = Lower(WindowsFolder() + "\\system32\\notepad.exe");
+        const std::string notepad = AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe");
         EXPECT_EQ(TrayArray[0].ProgramFile, larkspin);
         EXPECT_EQ(TrayArray[0].Parameters, "pidl:1f50E04FD020EA3A6910A2D808002B30309D");
         EXPECT_EQ(TrayArray[1].ProgramFile, larkspin);
-        EXPECT_EQ(TrayArray[1].Parameters, std::string("pidl:") + kComputerText);
+        EXPECT_EQ(TrayArray[1].Parameters, std::string("pidl:") + kMyComputerText);
         EXPECT_EQ(TrayArray[2].Parameters, "C:\\windows");
         EXPECT_EQ(TrayArray[3].ProgramFile, larkspin);
         EXPECT_EQ(TrayArray[3].Parameters, "\"" + folder_ + "with blank\"");
-        EXPECT_EQ(Lower(TrayArray[4].ProgramFile), notepad);
+        EXPECT_EQ(AsciiLowerCase(TrayArray[4].ProgramFile), notepad);
         EXPECT_EQ(TrayArray[4].Parameters, "C:\\a b.txt");
-        EXPECT_EQ(Lower(TrayArray[5].ProgramFile), notepad);
+        EXPECT_EQ(AsciiLowerCase(TrayArray[5].ProgramFile), notepad);
         EXPECT_EQ(TrayArray[5].Parameters, "");
         for (std::size_t i = 0; i < form.TrayIcons.size(); ++i) {
             EXPECT_EQ(form.TrayIcons[i]->Tag, static_cast<int>(i));
@@ -713,12 +661,12 @@ TEST_F(TrayListTest, CommandLinesRecorded) {
 // The popup menu: "Schließen" above "Ausführen", the latter the default item.
 TEST(TrayForm, MenuItems) {
     Tnimbeckmainform form;
-    const auto& items = form.PopupMenu1.Items();
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].get(), form.Schlieen1);
-    EXPECT_EQ(items[1].get(), form.Ausfhren1);
-    EXPECT_EQ(form.Schlieen1->Caption, L"Schlie\u00DFen");
-    EXPECT_EQ(form.Ausfhren1->Caption, L"Ausf\u00FChren");
+    const TMenuItem& items = form.PopupMenu1.Items;
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items.Items(0), form.Schlieen1);
+    EXPECT_EQ(items.Items(1), form.Ausfhren1);
+    EXPECT_EQ(form.Schlieen1->Caption, u8"Schlie\u00DFen");
+    EXPECT_EQ(form.Ausfhren1->Caption, u8"Ausf\u00FChren");
     EXPECT_FALSE(form.Schlieen1->Default);
     EXPECT_TRUE(form.Ausfhren1->Default);
     EXPECT_EQ(form.Ausfhren1->GetParentMenu(), &form.PopupMenu1);

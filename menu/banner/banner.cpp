@@ -1,0 +1,183 @@
+#include "banner.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "apperror.h"
+#include "bmpfile.h"
+#include "csetting.h"
+#include "handles.h"
+#include "marginlayout.h"
+#include "quotedinput.h"
+
+std::string BannerFile;
+TColor BannerColor = clNone;
+bool BannerShown = true;
+HBITMAP BannerBitmap = nullptr;
+
+namespace {
+
+// The banner's picture, selected into a memory device context of its own for copying.
+// Its parts go in the reverse order: the DC's own bitmap back in, the DC, the picture.
+class TBannerPicture {
+public:
+    // Raises AppError "Bitmap image is not valid" when the system can't make it.
+    explicit TBannerPicture(const TDecodedBitmap& picture);
+    TBannerPicture(const TBannerPicture&) = delete;
+    TBannerPicture& operator=(const TBannerPicture&) = delete;
+
+    HBITMAP Bitmap() const { return bitmap_.get(); }
+    HDC DC() const { return dc_.get(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    UniqueBitmap bitmap_;
+    UniqueDC dc_;
+    std::unique_ptr<TSelectedObject> selected_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The loaded picture; null when the menu has no banner. BannerBitmap names its bitmap.
+std::unique_ptr<TBannerPicture> gBanner;
+
+// A bitmap file larger than this cannot hold a picture we would decode.
+constexpr LONGLONG kMaxBitmapFileSize = 4 * kMaxBitmapPixels + (1 << 20);
+
+bool FileExists(const std::string& path) {
+    if (path.empty()) return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+TDecodedBitmap ReadBitmapFile(const std::string& path) {
+    const UniqueHandle file = FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw AppError("Cannot open file " + QuotedPath(path));
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) throw AppError("Cannot open file " + QuotedPath(path));
+    if (size.QuadPart > kMaxBitmapFileSize) throw AppError("Bitmap image is not valid");
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < data.size()) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24));
+        if (!ReadFile(file.get(), data.data() + done, want, &got, nullptr)) {
+            throw AppError("Cannot open file " + QuotedPath(path));
+        }
+        if (got == 0) break;  // the file became shorter while we read it
+        done += got;
+    }
+    data.resize(done);
+    return DecodeBitmapFile(data.data(), data.size());
+}
+
+// The bitmap resource of the program's own module.
+TDecodedBitmap ReadBitmapResource(const char* name) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC info = FindResourceA(module, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    HGLOBAL loaded = info != nullptr ? LoadResource(module, info) : nullptr;
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr) throw AppError(std::string("Resource ") + name + " not found");
+    return DecodePackedBitmap(static_cast<const std::uint8_t*>(data), SizeofResource(module, info));
+}
+
+TBannerPicture::TBannerPicture(const TDecodedBitmap& picture)
+    : width_(picture.Width), height_(picture.Height) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = picture.Width;
+    bmi.bmiHeader.biHeight = -picture.Height;  // top-down, like the decoded rows
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_.reset(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_ || bits == nullptr) throw AppError("Bitmap image is not valid");
+    // 0x00RRGGBB in memory is the blue, green, red, unused byte order of a 32-bit DIB.
+    std::copy(picture.Pixels.begin(), picture.Pixels.end(), static_cast<std::uint32_t*>(bits));
+    GdiFlush();
+    dc_.reset(CreateCompatibleDC(nullptr));
+    if (!dc_) throw AppError("Bitmap image is not valid");
+    selected_ = std::make_unique<TSelectedObject>(dc_.get(), bitmap_.get());
+}
+
+TColor PixelToColor(std::uint32_t rgb) {
+    return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+bool NewStyleControls() { return LOBYTE(LOWORD(GetVersion())) >= 4; }
+
+}  // namespace
+
+COLORREF ColorToRGB(TColor color) {
+    if (IsSystemColor(color)) return GetSysColor(color & 0xFF);
+    return static_cast<COLORREF>(color) & 0xFFFFFF;
+}
+
+void DrawLine(HDC canvas, TColor color, int x1, int y1, int x2, int y2) {
+    const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(color)));
+    const TSelectedObject selected(canvas, pen.get());
+    MoveToEx(canvas, x1, y1, nullptr);
+    LineTo(canvas, x2, y2);
+}
+
+int LoadBanner() {
+    FreeBanner();
+    BannerFile.clear();
+    BannerColor = clNone;
+    BannerShown = true;
+    {
+        TRegistry registry;
+        OpenSettingsKey(registry, "Larkspin", "", false);  // a missing key reads as missing values
+        if (registry.ValueExists("Bitmap")) BannerFile = registry.ReadString("Bitmap");
+        if (registry.ValueExists("Color")) {
+            const std::string text = registry.ReadString("Color");
+            if (!text.empty()) BannerColor = StringToColor(text);
+        }
+        if (registry.ValueExists("ShowBorder")) BannerShown = registry.ReadInteger("ShowBorder") != 0;
+    }
+    if (!BannerShown) return 0;
+
+    TDecodedBitmap picture;
+    if (FileExists(BannerFile)) {
+        picture = ReadBitmapFile(BannerFile);
+        if (BannerColor == clNone) BannerColor = PixelToColor(picture.Pixel(0, 0));
+    } else {
+        picture = ReadBitmapResource("LKBITMAP");
+        BannerColor = clWhite;
+    }
+    gBanner = std::make_unique<TBannerPicture>(picture);
+    BannerBitmap = gBanner->Bitmap();
+    return picture.Width + 2;
+}
+
+void FreeBanner() {
+    BannerBitmap = nullptr;
+    gBanner.reset();
+}
+
+void PaintBanner(const RECT& rect, HDC canvas, TColor color) {
+    if (!gBanner || canvas == nullptr) return;
+    const TMarginPlan plan =
+        PlanMargin({rect.left, rect.top, rect.right, rect.bottom}, gBanner->Height(), NewStyleControls());
+
+    // clNone means no colour: the fill is left out (the loaded settings never leave it so).
+    if (color != clNone) {
+        const UniqueBrush brush(CreateSolidBrush(ColorToRGB(color)));
+        const RECT fill{plan.Fill.Left, plan.Fill.Top, plan.Fill.Right, plan.Fill.Bottom};
+        FillRect(canvas, &fill, brush.get());
+    }
+    // Whole pixels when the picture is stretched (only without new-style controls).
+    const int oldMode = SetStretchBltMode(canvas, COLORONCOLOR);
+    StretchBlt(canvas, plan.Picture.Left, plan.Picture.Top, plan.Picture.Right - plan.Picture.Left,
+               plan.Picture.Bottom - plan.Picture.Top, gBanner->DC(), 0, 0, gBanner->Width(),
+               gBanner->Height(), SRCCOPY);
+    if (oldMode != 0) SetStretchBltMode(canvas, oldMode);
+    if (plan.EtchedLine) {
+        DrawLine(canvas, clBtnShadow, plan.ShadowX, rect.top, plan.ShadowX, rect.bottom);
+        DrawLine(canvas, clBtnHighlight, plan.HighlightX, rect.top, plan.HighlightX, rect.bottom);
+    }
+}

@@ -1,0 +1,235 @@
+#include "listing.h"
+
+#include <cstring>
+#include <utility>
+
+#include "cpidl.h"
+#include "handles.h"
+#include "listcore.h"
+
+// The file-information call asks the item's folder for every attribute bit when it is
+// given no mask; asked with this mask, the folder returns the same word bit for bit
+// (files, folders, shortcuts, hidden and system items, drives, Control Panel items:
+// see the listing tests).
+const ULONG kAllAttributes = 0xFFFFFFFFu;
+
+namespace {
+
+// The file-information call's flags: system icon index, attributes, display name, icon
+// (small), the path being an identifier list.
+constexpr UINT kFileInfoFlags =
+    SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_PIDL | SHGFI_SMALLICON;
+static_assert(kFileInfoFlags == 0x4B09, "file-information flags");
+
+// The name field of SHFILEINFOA holds at most this many characters before its NUL.
+constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
+
+// The name a STRRET carries, as ANSI text; a string the shell allocated is freed
+// through the task allocator.
+std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
+    std::string text;
+    switch (name.uType) {
+        case STRRET_WSTR:
+            if (name.pOleStr != nullptr) {
+                const UniqueCoTaskMem<wchar_t> wide(std::exchange(name.pOleStr, nullptr));
+                const int bytes =
+                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
+                if (bytes > 1) {
+                    text.resize(static_cast<std::size_t>(bytes));
+                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, &text[0], bytes, nullptr, nullptr);
+                    text.resize(static_cast<std::size_t>(bytes) - 1);
+                }
+            }
+            break;
+        case STRRET_OFFSET:
+            text = reinterpret_cast<const char*>(item) + name.uOffset;
+            break;
+        case STRRET_CSTR:
+            text.assign(name.cStr, strnlen(name.cStr, sizeof(name.cStr)));
+            break;
+        default:
+            break;
+    }
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+
+// The end of a listing: every relative list it gathered is freed, in index order.
+void FreeRelativeLists(TOMenuList& relatives) noexcept {
+    for (TMenuRecord& record : relatives) {
+        const UniqueIdList list(std::exchange(record.IdList, nullptr));
+    }
+}
+
+}  // namespace
+
+void AddObjectItem(const std::string& caption, PITEMID_CHILD relative, PIDLIST_ABSOLUTE absolute,
+                   int iconIndex, bool folder, bool expandable, TObjectList& objects, TOMenuList& relatives) {
+    // Room first, so that the two arrays grow together or not at all (growing by half
+    // keeps the appends of a large folder linear).
+    const auto makeRoom = [](auto& array) {
+        if (array.size() == array.capacity()) array.reserve(array.size() + array.size() / 2 + 16);
+    };
+    makeRoom(objects);
+    makeRoom(relatives);
+    TObjectItem item;
+    item.Caption = caption;
+    item.IdList = absolute;
+    item.Folder = folder;
+    item.Expandable = expandable;
+    item.IconIndex = iconIndex;
+    objects.push_back(std::move(item));
+    TMenuRecord record;
+    record.IdList = relative;
+    relatives.push_back(record);
+}
+
+void FreeObjectLists(TObjectList& objects) noexcept {
+    for (TObjectItem& entry : objects) {
+        const UniqueAbsoluteList list(std::exchange(entry.IdList, nullptr));
+    }
+}
+
+bool IsFileShown(PCIDLIST_ABSOLUTE list, bool showSystemFiles) {
+    if (showSystemFiles) return true;
+    char path[2049] = {};
+    if (!SHGetPathFromIDListA(list, path)) return true;  // no file-system path
+    return !HasSystemFileExtension(path);
+}
+
+void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& objects, int lo, int hi) {
+    const int count = static_cast<int>(relatives.size());
+    if (lo < 0 || hi >= count || objects.size() != relatives.size()) return;
+    // The records hold plain lists; each is relative to the listed folder.
+    const auto relativeAt = [&](int k) {
+        return static_cast<PCUIDLIST_RELATIVE>(relatives[static_cast<std::size_t>(k)].IdList);
+    };
+    HoareSort(
+        lo, hi, relativeAt,
+        [&](int k, PCUIDLIST_RELATIVE pivot) {
+            const HRESULT status = folder->CompareIDs(0, relativeAt(k), pivot);
+            // The sign sits in the low 16 bits, read as a signed 16-bit number; the rest
+            // of the status (a failure included) is not looked at.
+            return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
+        },
+        [&](int a, int b) {
+            std::swap(relatives[static_cast<std::size_t>(a)], relatives[static_cast<std::size_t>(b)]);
+            std::swap(objects[static_cast<std::size_t>(a)], objects[static_cast<std::size_t>(b)]);
+        });
+}
+
+bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
+    SHFILEINFOA info{};
+    const DWORD_PTR result =
+        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
+    const UniqueIcon unused(info.hIcon);  // made by the call too; not used
+    if (result == 0) return false;
+    facts.Caption.assign(info.szDisplayName, strnlen(info.szDisplayName, sizeof(info.szDisplayName)));
+    facts.Attributes = info.dwAttributes;
+    facts.IconIndex = info.iIcon;
+    return true;
+}
+
+bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
+    STRRET name{};
+    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
+    facts.Caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    SFGAOF attributes = kAllAttributes;
+    if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
+    facts.Attributes = attributes;
+    const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
+    if (icon < 0) return false;
+    facts.IconIndex = icon;
+    return true;
+}
+
+// The facts of one item the fast way where it agrees with the file-information call.
+// It does not for shortcuts: Wine's file-information call gives a shortcut the system
+// image index 0 while the folder maps it to 3 (shown by the listing tests on shortcuts
+// to files, folders, My Computer and the Control Panel). Captions and attributes agree,
+// so a shortcut is recognised by the folder's SFGAO_LINK and only then is the
+// file-information call made.
+bool GetItemFacts(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
+                  TItemFacts& facts) {
+    if (!GetFolderFacts(folder, relative, facts)) return false;
+    if ((facts.Attributes & SFGAO_LINK) == 0) return true;
+    return GetFileInfoFacts(absolute, facts);
+}
+
+bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& path) {
+    STRRET name{};
+    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_FORPARSING, &name))) return false;
+    // The same room as the path buffer of IsFileShown.
+    path = StrRetToAnsi(name, relative, 2048);
+    return !path.empty();
+}
+
+bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
+                       bool showSystemFiles) {
+    if (showSystemFiles) return true;
+    // The listed folder names a file-system item by its path for parsing at almost no
+    // cost, where SHGetPathFromIDListA walks the whole absolute list from the desktop
+    // again for every item (under Wine about 1 ms per item, more than all other calls
+    // of the listing together). Both give the same path (shown by the listing tests).
+    std::string path;
+    if (!GetParsingPath(folder, relative, path)) return IsFileShown(absolute, showSystemFiles);
+    return !HasSystemFileExtension(path);
+}
+
+void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* desktop, HWND owner,
+                    bool showHiddenItems, bool showSystemFiles, TFactSource source) {
+    list.clear();
+    // Element k holds the relative list of entry k; owned here and freed at the end.
+    TOMenuList relatives;
+    ComPtr<IShellFolder> listed;
+    ComPtr<IEnumIDList> items;
+    try {
+        // The desktop is read for a null list and for the empty list that names it.
+        if (desktop == nullptr) return;
+        if (folder == nullptr || GetIdListSize(folder) <= 2) {
+            listed = desktop;
+        } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_PPV_ARGS(&listed)))) {
+            listed.Detach();  // what a failed call leaves there is no reference of ours
+        }
+        if (listed) {
+            SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+            if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
+            if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
+        }
+        const bool folderFacts = source == TFactSource::ListedFolder;
+        while (items) {
+            UniqueChildList relative;
+            if (items->Next(1, PidlOut(relative), nullptr) != S_OK) break;
+            if (!relative) continue;
+            // An item is left out when its absolute list or its facts can't be had: it
+            // never shows another item's data.
+            UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative.get())));
+            if (!absolute) continue;
+            TItemFacts facts;
+            const bool known = folderFacts ? GetItemFacts(listed.Get(), relative.get(), absolute.get(), facts)
+                                           : GetFileInfoFacts(absolute.get(), facts);
+            if (!known) continue;
+            const bool isFolder = IsFolderItem(listed.Get(), relative.get());
+            // System-type files are filtered; folders and items outside the file system
+            // never are.
+            if ((facts.Attributes & SFGAO_FILESYSTEM) != 0 && !isFolder) {
+                const bool shown = folderFacts ? IsListedFileShown(listed.Get(), relative.get(),
+                                                                   absolute.get(), showSystemFiles)
+                                               : IsFileShown(absolute.get(), showSystemFiles);
+                if (!shown) continue;
+            }
+            const bool expandable = (facts.Attributes & kNotExpandableMask) == 0;
+            AddObjectItem(facts.Caption, relative.get(), absolute.get(), facts.IconIndex, isFolder,
+                          expandable, list, relatives);
+            // The arrays hold both lists now.
+            relative.release();
+            absolute.release();
+        }
+        if (!list.empty())
+            SortObjectList(listed.Get(), relatives, list, 0, static_cast<int>(list.size()) - 1);
+    } catch (...) {
+        // The listing ends quietly with the entries gathered so far.
+    }
+    FreeRelativeLists(relatives);
+    // The enumerator goes before the folder it enumerates (the owners' order).
+}
