@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "form.h"
+#include "quotedinput.h"
 #include "utf.h"
 
 TApplication Application;
@@ -130,7 +131,9 @@ void TApplication::DestroyComponents() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    const std::string text = ErrorBoxText(error.what());
+    // A box much larger than the screen helps nobody; the cut never falls inside a
+    // character of the UTF-8 text.
+    const std::string text = ErrorBoxText(QuotedInput(error.what(), kErrorBoxChars));
     MessageBoxW(window_.Handle(), Utf8ToWide(text).c_str(), Utf8ToWide(Title()).c_str(),
                 MB_OK | MB_ICONERROR);
 }
