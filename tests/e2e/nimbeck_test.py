@@ -264,8 +264,55 @@ def read_error():
               len(colours) == 2 and colours[0] == RED and colours[1] != BLUE, colours)
 
 
+def programs_running(s, name):
+    """Process ids of the session's Wine processes running the program file name."""
+    pids = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                env = f.read().split(b"\0")
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmdline = f.read().replace(b"\0", b" ").decode(errors="replace")
+        except OSError:
+            continue
+        if ("WINEPREFIX=" + s.prefix).encode() in env and name.lower() in cmdline.lower():
+            pids.append(int(pid))
+    return pids
+
+
+def quick_double_clicks():
+    """The real larkspin beside nimbeck: quick double clicks on an "lk" icon start one
+    larkspin after the other, each taking activation from the one before while its menu
+    is up. Once the last one loses activation, none is left."""
+    with Session("nimbeck_quick") as s:
+        app = setup(s, "[Red]\r\nParameter=$APP\\my folder\r\nIconFile=$APP\\red.ico\r\n")
+        os.makedirs(os.path.join(app, "my folder", "sub"))
+        shutil.copy(s.bin("menu/larkspin.exe"), os.path.join(app, "larkspin.exe"))
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        tray = wait_for(tray_window, timeout=30, what="tray window")
+        time.sleep(1.0)
+        for _ in range(20):
+            click(1, *icon_point(tray, 0), repeat=2)
+            time.sleep(0.2)
+        # Let every started larkspin come up, then take activation from the last one.
+        time.sleep(3.0)
+        started = len(programs_running(s, "larkspin.exe"))
+        g = s.start(s.bin("tests/e2e/grabfocus.exe"))
+        g.wait(20)
+        try:
+            left = wait_for(lambda: not programs_running(s, "larkspin.exe"), timeout=20, what="larkspin ended")
+        except TimeoutError:
+            left = False
+        check("no larkspin is left after quick double clicks (%d were running)" % started, left,
+              programs_running(s, "larkspin.exe"))
+        check("nimbeck runs on", p.running())
+
+
 def main():
-    for scenario in (main_scenario, no_usable_entry, zero_icon, larkspin_missing, read_error):
+    for scenario in (main_scenario, no_usable_entry, zero_icon, larkspin_missing, read_error,
+                     quick_double_clicks):
         try:
             scenario()
         except Exception as error:  # a scenario that breaks counts as one failure
