@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "apperror.h"
+#include "filehead.h"
+#include "iconfile.h"
+#include "widetext.h"
 
 namespace {
 
@@ -46,10 +49,26 @@ std::string ReadDefaultText(HKEY key, const std::string& keyName) {
     return std::string(data.data());
 }
 
+// False when the file that the icon reader would open for path is an icon file with a
+// damaged directory. The reader finds a bare name through the search order, so the file
+// is looked up the same way; one that can't be found or read is left to the reader,
+// which fails on it by itself. Program and library files are not judged here.
+bool IconSourceIsSound(const std::string& path) {
+    const std::string found = SearchProgram(path, MAX_PATH);
+    std::vector<std::uint8_t> head;
+    std::uint64_t size = 0;
+    if (!ReadFileHead(AnsiToWide(found.empty() ? path : found), kIconCheckBytes, head, &size)) return true;
+    if (!StartsLikeIconFile(head.data(), head.size())) return true;
+    return IconFileDirectoryIsSound(head.data(), head.size(), size);
+}
+
 }  // namespace
 
 HICON ExtractSmallIcon(const std::string& path, int index) {
     if (path.empty()) return nullptr;
+    // The reader trusts an icon file's directory and faults on a count or an offset
+    // that points past the file's end: such a file gives no icon.
+    if (!IconSourceIsSound(path)) return nullptr;
     HICON small = nullptr;
     // Only the small icon is wanted; asking for no large one leaves nothing to destroy.
     ExtractIconExA(path.c_str(), index, nullptr, &small, 1);

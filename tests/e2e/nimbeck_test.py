@@ -264,6 +264,43 @@ def read_error():
               len(colours) == 2 and colours[0] == RED and colours[1] != BLUE, colours)
 
 
+def damaged_icon_files():
+    """Icon files whose directory points past their end (the system's reader faults on
+    them) give no explicit icon: their entries show their folder's icon, and the entries
+    around them keep their own."""
+    with Session("nimbeck_badicons") as s:
+        app = setup(s, "[Red]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n"
+                       "[Count]\r\nParameter=$APP\r\nIconFile=$APP\\count.ico\r\n"
+                       "[Blue]\r\nParameter=$APP\r\nIconFile=$APP\\blue.ico\r\n"
+                       "[Offset]\r\nParameter=$APP\r\nIconFile=$APP\\offset.ico\r\n"
+                       "[Green]\r\nParameter=$APP\r\nIconFile=$APP\\green.ico\r\n")
+        with open(os.path.join(app, "count.ico"), "wb") as f:
+            f.write(bytes.fromhex("00000100ffff10100000010020002800000016000000"))
+        with open(os.path.join(app, "offset.ico"), "wb") as f:
+            f.write(bytes.fromhex("000001000100101000000100200028040000f0ffff7f"))
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        try:
+            tray = wait_for(tray_window, timeout=30, what="tray window")
+        except TimeoutError:
+            tray = None
+        time.sleep(1.5)
+        check("nimbeck runs with damaged icon files in its list", p.running() and tray is not None)
+        colours = icon_colours(s, tray, 5) if tray else []
+        check("good icons kept around the damaged ones",
+              len(colours) == 5 and [colours[0], colours[2], colours[4]] == [RED, BLUE, GREEN], colours)
+        # The folder's icon: none of the three colours, and not the tray's bare background.
+        shot = s.file("tray.png")
+        background = pixel(shot, tray[3] + tray[5] - 4, tray[4] + tray[6] // 2) if tray else None
+        drawn = []
+        if tray:
+            for i in (1, 3):
+                x, y = icon_point(tray, i)
+                drawn.append(len({c for row in crop_rgb(shot, x - 8, y - 8, 16, 16) for c in row} - {background}) > 0)
+        check("the damaged ones show an icon of their own folder",
+              len(colours) == 5 and all(c not in (RED, BLUE, GREEN) for c in (colours[1], colours[3]))
+              and drawn == [True, True], (colours, background, drawn))
+
+
 def programs_running(s, name):
     """Process ids of the session's Wine processes running the program file name."""
     pids = []
@@ -312,7 +349,7 @@ def quick_double_clicks():
 
 def main():
     for scenario in (main_scenario, no_usable_entry, zero_icon, larkspin_missing, read_error,
-                     quick_double_clicks):
+                     damaged_icon_files, quick_double_clicks):
         try:
             scenario()
         except Exception as error:  # a scenario that breaks counts as one failure
