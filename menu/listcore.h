@@ -1,6 +1,8 @@
 #pragma once
 // The parts of a folder listing that need no Windows call: the system-file extension
 // test on a path and the quicksort that orders entries by the folder's own comparison.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The extension of a path: from the last "." that stands after the last "\" and the
@@ -10,6 +12,19 @@ std::string PathExtension(const std::string& path);
 // True when the path's extension is one of ".dll", ".sys", ".vxd", ".386", ".drv":
 // system-type files, left out of a listing unless the user shows system files.
 bool HasSystemFileExtension(const std::string& path);
+
+// Whether the shell may load a listed shortcut (to find its target's icon), given the
+// shortcut file's path and its first bytes (up to kLinkCheckBytes). A file that is a
+// shortcut by its ".lnk" extension or by its header is loaded only when its target list
+// is whole and fills its section exactly: the loader reads past a damaged list or
+// section, which under Wine costs seconds per file.
+// Other files that the shell counts as shortcuts are not judged here.
+bool ShortcutMayBeLoaded(const std::string& path, const std::uint8_t* head, std::size_t size);
+
+// The form of a path that the system's file functions take beyond the classic path
+// limit: "\\?\" before a drive path, "\\?\UNC\" in place of the two backslashes of a
+// network path. Other paths (relative ones, and those already in that form) unchanged.
+std::string LongPathForm(const std::string& path);
 
 // Quicksort with Hoare's partition over the positions lo..hi of some arrays.
 //   pivotOf(k)         the pivot taken from position k, once per partition; it must stay

@@ -1,14 +1,19 @@
 #include "listing.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "application.h"
 #include "cpidl.h"
+#include "filehead.h"
 #include "globals.h"
+#include "linkfile.h"
 #include "listcore.h"
 #include "mainform.h"
+#include "widetext.h"
 
 // The file-information call asks the item's folder for every attribute bit when it is
 // given no mask; asked with this mask, the folder returns the same word bit for bit
@@ -132,13 +137,50 @@ bool GetFileInfoFacts(LPCITEMIDLIST absolute, TItemFacts& facts) {
     return true;
 }
 
-bool GetFolderFacts(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& facts) {
+namespace {
+
+// The caption and the attributes, asked of the folder.
+bool GetFolderNameAndAttributes(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& facts) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
     facts.Caption = StrRetToAnsi(name, relative, CaptionLimit);
     SFGAOF attributes = AllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
+    return true;
+}
+
+// Whether the shell may load a shortcut of the folder: a file-system shortcut whose
+// file can't be read, or whose target list is damaged, is not loaded.
+bool ShortcutIsLoadable(IShellFolder* folder, LPCITEMIDLIST relative, ULONG attributes) {
+    if ((attributes & SFGAO_FILESYSTEM) == 0) return true;
+    std::string path;
+    if (!GetParsingPath(folder, relative, path)) return true;
+    std::vector<std::uint8_t> head;
+    if (!ReadFileHead(AnsiToWide(LongPathForm(path)), kLinkCheckBytes, head)) return false;
+    return ShortcutMayBeLoaded(path, head.data(), head.size());
+}
+
+// The icon of a shortcut that is not loaded: the one of its file type, which the
+// file-information call gives from the name alone (the file is not opened); 0 when it
+// gives none.
+int UnloadedShortcutIcon(IShellFolder* folder, LPCITEMIDLIST relative) {
+    std::string path;
+    GetParsingPath(folder, relative, path);
+    const std::string::size_type slash = path.find_last_of("\\:");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    SHFILEINFOA info{};
+    if (SHGetFileInfoA(name.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) == 0) {
+        return 0;
+    }
+    return info.iIcon;
+}
+
+}  // namespace
+
+bool GetFolderFacts(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& facts) {
+    if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
     const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
     if (icon < 0) return false;
     facts.IconIndex = icon;
@@ -150,10 +192,21 @@ bool GetFolderFacts(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& fa
 // image index 0 while the folder maps it to 3 (shown by the listing tests on shortcuts
 // to files, folders, My Computer and the Control Panel). Captions and attributes agree,
 // so a shortcut is recognised by the folder's SFGAO_LINK and only then is the
-// file-information call made.
+// file-information call made. Both that call and the folder's icon mapping load the
+// shortcut to find its target, so a damaged shortcut file gets neither: it keeps the
+// folder's caption and attributes and the icon of its file type.
 bool GetItemFacts(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST absolute, TItemFacts& facts) {
-    if (!GetFolderFacts(folder, relative, facts)) return false;
-    if ((facts.Attributes & SFGAO_LINK) == 0) return true;
+    if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
+    if ((facts.Attributes & SFGAO_LINK) == 0) {
+        const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
+        if (icon < 0) return false;
+        facts.IconIndex = icon;
+        return true;
+    }
+    if (!ShortcutIsLoadable(folder, relative, facts.Attributes)) {
+        facts.IconIndex = UnloadedShortcutIcon(folder, relative);
+        return true;
+    }
     return GetFileInfoFacts(absolute, facts);
 }
 

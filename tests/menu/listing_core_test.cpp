@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <functional>
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "listcore.h"
@@ -153,3 +156,48 @@ TEST(HoareSort, InconsistentComparisonsStayInRange) {
 }
 
 }  // namespace
+
+TEST(ShortcutMayBeLoaded, Table) {
+    // Header size 0x4C and the shell link class, flags with a target list, then a list
+    // of one 4-byte item and its terminator.
+    std::vector<std::uint8_t> whole = {0x4C, 0x00, 0x00, 0x00, 0x01, 0x14, 0x02, 0x00, 0x00, 0x00,
+                                       0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46, 0x01};
+    whole.resize(76, 0);
+    const std::uint8_t list[] = {0x06, 0x00, 0x04, 0x00, 0xAB, 0xCD, 0x00, 0x00};
+    whole.insert(whole.end(), std::begin(list), std::end(list));
+    std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + 80);
+    std::vector<std::uint8_t> flipped = whole;
+    flipped[78] = 0xFF;  // an item count past the list's end
+    std::vector<std::uint8_t> larger = whole;
+    larger[76] = 0x0A;  // a section 2 bytes larger than its list
+    larger.insert(larger.end(), {0x11, 0x22});
+    const std::vector<std::uint8_t> text(200, 'a');
+    struct Case { const char* name; const char* path; const std::vector<std::uint8_t>* head; bool loaded; };
+    const Case cases[] = {
+        {"whole shortcut", "C:\\a\\good.lnk", &whole, true},
+        {"whole shortcut, capital extension", "C:\\a\\GOOD.LNK", &whole, true},
+        {"cut shortcut", "C:\\a\\cut.lnk", &cut, false},
+        {"flipped count", "C:\\a\\flip.lnk", &flipped, false},
+        {"section larger than its list", "C:\\a\\larger.lnk", &larger, false},
+        {"text under a shortcut's name", "C:\\a\\text.lnk", &text, false},
+        {"damaged shortcut under another name", "C:\\a\\flip.dat", &flipped, false},
+        {"another kind of shortcut file", "C:\\a\\site.url", &text, true},
+        {"a program shortcut", "C:\\a\\tool.pif", &text, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortcutMayBeLoaded(c.path, c.head->data(), c.head->size()), c.loaded) << c.name;
+    }
+}
+
+TEST(LongPathForm, Table) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\a\\b", "\\\\?\\C:\\a\\b"},
+        {"z:\\deep", "\\\\?\\z:\\deep"},
+        {"\\\\server\\share\\x", "\\\\?\\UNC\\server\\share\\x"},
+        {"\\\\?\\C:\\already", "\\\\?\\C:\\already"},
+        {"relative\\path", "relative\\path"},
+        {"C:relative", "C:relative"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LongPathForm(c.first), c.second) << c.first;
+}

@@ -14,6 +14,7 @@
 
 #include "apperror.h"
 #include "../shell/iconfile_cases.h"
+#include "../shell/importpatch.h"
 #include "cfile.h"
 #include "cpidl.h"
 #include "lkUtils.h"
@@ -133,50 +134,6 @@ void SetAppPathText(const std::string& name, const std::string& value, DWORD typ
 void DeleteAppPath(const std::string& name) {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kAppPaths) + name).c_str());
 }
-
-// Replaces this program's import of function (by name) with replacement while it lives:
-// the reader's calls of the profile and icon functions go through these slots too.
-class ImportPatch {
-public:
-    ImportPatch(const char* function, void* replacement) {
-        auto* base = reinterpret_cast<BYTE*>(GetModuleHandleA(nullptr));
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-        const auto& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-             module->Name != 0 && slot_ == nullptr; ++module) {
-            auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
-            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
-            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) {
-                    slot_ = &slots->u1.Function;
-                    break;
-                }
-            }
-        }
-        if (slot_ == nullptr) return;
-        original_ = *slot_;
-        Write(reinterpret_cast<ULONG_PTR>(replacement));
-    }
-    ~ImportPatch() {
-        if (slot_ != nullptr) Write(original_);
-    }
-    bool Active() const { return slot_ != nullptr; }
-    template <class F>
-    F Original() const { return reinterpret_cast<F>(original_); }
-
-private:
-    void Write(ULONG_PTR value) {
-        DWORD old = 0;
-        VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old);
-        *slot_ = value;
-        VirtualProtect(slot_, sizeof(*slot_), old, &old);
-    }
-    ULONG_PTR* slot_ = nullptr;
-    ULONG_PTR original_ = 0;
-};
 
 // What the reader asks of the list file ("Section.Key") and which icons it extracts
 // and destroys.
