@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "banner.h"
+#include "handles.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ double MedianMs(int runs, const std::function<void()>& step) {
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -62,11 +64,10 @@ std::string WritePicture(int width, int height) {
 }
 
 void SetBitmapValue(const std::string& path) {
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
-    RegSetValueExA(key, "Bitmap", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+    UniqueKey key;
+    RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, HandleOut(key), nullptr);
+    RegSetValueExA(key.get(), "Bitmap", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                    static_cast<DWORD>(path.size() + 1));
-    RegCloseKey(key);
 }
 
 }  // namespace
@@ -86,16 +87,16 @@ int main() {
 
     RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
     LoadBanner();
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP target = CreateCompatibleBitmap(screen, 40, 600);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, target);
-    std::printf("paint, margin 27 x 600: %.4f ms\n",
-                MedianMs(2000, [dc] { PaintBanner(RECT{0, 0, 27, 600}, dc, BannerColor); }));
-    SelectObject(dc, old);
-    DeleteObject(target);
-    DeleteDC(dc);
+    {
+        HDC screen = GetDC(nullptr);
+        const UniqueDC dc(CreateCompatibleDC(screen));
+        const UniqueBitmap target(CreateCompatibleBitmap(screen, 40, 600));
+        ReleaseDC(nullptr, screen);
+        const TSelectedObject selected(dc.get(), target.get());
+        std::printf("paint, margin 27 x 600: %.4f ms\n", MedianMs(2000, [&dc] {
+                        PaintBanner(RECT{0, 0, 27, 600}, dc.get(), BannerColor);
+                    }));
+    }
     FreeBanner();
     RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
     return 0;

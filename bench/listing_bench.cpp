@@ -12,8 +12,8 @@
 // Timings under Wine vary between runs (by up to a few times on a loaded machine);
 // compare the ratios, which come from one process and interleaved rounds.
 // The listing hides system files and hidden items, as the shell's defaults do.
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,14 +22,8 @@
 #include <vector>
 
 #include "cpidl.h"
-#include "globals.h"
+#include "handles.h"
 #include "listing.h"
-
-// The main unit's globals, which the listing library reads.
-POINT MenuPoint{};
-IShellFolder* DesktopFolder = nullptr;
-bool ShowHiddenItems = false;
-bool ShowSystemFiles = false;
 
 namespace {
 
@@ -57,43 +51,43 @@ std::string MakeBenchFolder(int count) {
         std::snprintf(name, sizeof(name), "\\file%05d%s", (k * 7919) % count, extensions[k % 5]);
         const std::string path = folder + name;
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        // Made empty and closed at once.
+        FileHandle(
+            CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     return folder;
 }
 
-LPITEMIDLIST ParsePath(IShellFolder* desktop, const std::string& path) {
+// The desktop's parsing gives lists from the desktop: absolute ones.
+UniqueAbsoluteList ParsePath(IShellFolder* desktop, const std::string& path) {
     std::wstring wide(path.begin(), path.end());
-    LPITEMIDLIST list = nullptr;
-    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &list, nullptr))) return nullptr;
-    return list;
+    UniqueRelativeList list;
+    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, PidlOut(list), nullptr)))
+        return {};
+    return UniqueAbsoluteList(static_cast<PIDLIST_ABSOLUTE>(list.release()));
 }
 
 // Enumeration plus the three folder calls per item; returns the number of items.
-int BareLoop(IShellFolder* desktop, LPCITEMIDLIST folderList) {
-    IShellFolder* folder = nullptr;
-    if (FAILED(desktop->BindToObject(folderList, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder))))
-        return -1;
-    IEnumIDList* items = nullptr;
+int BareLoop(IShellFolder* desktop, PCIDLIST_ABSOLUTE folderList) {
+    ComPtr<IShellFolder> folder;
+    if (FAILED(desktop->BindToObject(folderList, nullptr, IID_PPV_ARGS(&folder)))) return -1;
+    ComPtr<IEnumIDList> items;
     int count = 0;
     if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) == S_OK) {
-        LPITEMIDLIST item = nullptr;
-        while (items->Next(1, &item, nullptr) == S_OK) {
+        UniqueChildList item;
+        while (items->Next(1, PidlOut(item), nullptr) == S_OK) {
             TItemFacts facts;
-            if (GetFolderFacts(folder, item, facts)) ++count;
-            FreeIdList(item);
+            if (GetFolderFacts(folder.Get(), item.get(), facts)) ++count;
         }
-        items->Release();
     }
-    folder->Release();
     return count;
 }
 
-int Listing(IShellFolder* desktop, LPCITEMIDLIST folderList, TFactSource source) {
+// The listing as the shell's defaults have it: system files and hidden items left out.
+int Listing(IShellFolder* desktop, PCIDLIST_ABSOLUTE folderList, TFactSource source) {
     TObjectList list;
-    ReadFolderInto(list, folderList, desktop, nullptr, ShowHiddenItems, ShowSystemFiles, source);
-    for (TObjectItem& item : list) FreeIdList(item.IdList);
+    ReadFolderInto(list, folderList, desktop, nullptr, false, false, source);
+    FreeObjectLists(list);
     return static_cast<int>(list.size());
 }
 
@@ -111,20 +105,20 @@ int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
     if (sizes.empty()) sizes = {100, 1000, 10000};
     if (FAILED(CoInitialize(nullptr))) return 1;
-    IShellFolder* desktop = nullptr;
+    ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(&desktop))) return 1;
 
     std::printf("%7s %7s | %10s | %10s %6s | %10s %6s\n", "files", "listed", "bare ms", "fast ms", "ratio",
                 "per-item ms", "ratio");
     for (int size : sizes) {
         const std::string path = MakeBenchFolder(size);
-        LPITEMIDLIST folderList = ParsePath(desktop, path);
-        if (folderList == nullptr) {
+        const UniqueAbsoluteList folderList = ParsePath(desktop.Get(), path);
+        if (!folderList) {
             std::printf("%7d: can't parse %s\n", size, path.c_str());
             continue;
         }
         // Warm the shell's caches for this folder once, untimed.
-        BareLoop(desktop, folderList);
+        BareLoop(desktop.Get(), folderList.get());
         const int runs = size >= 10000 ? 5 : (size >= 1000 ? 7 : 9);
         const int slowRuns = size >= 10000 ? 1 : (size >= 1000 ? 3 : 5);
         std::vector<double> bare, fast, slow;
@@ -135,16 +129,16 @@ int main(int argc, char** argv) {
             for (int turn = 0; turn < 2; ++turn) {
                 const double start = Now();
                 if ((run + turn) % 2 == 0) {
-                    BareLoop(desktop, folderList);
+                    BareLoop(desktop.Get(), folderList.get());
                     bare.push_back(Now() - start);
                 } else {
-                    listed = Listing(desktop, folderList, TFactSource::ListedFolder);
+                    listed = Listing(desktop.Get(), folderList.get(), TFactSource::ListedFolder);
                     fast.push_back(Now() - start);
                 }
             }
             if (run < slowRuns) {
                 const double start = Now();
-                Listing(desktop, folderList, TFactSource::FileInformation);
+                Listing(desktop.Get(), folderList.get(), TFactSource::FileInformation);
                 slow.push_back(Now() - start);
             }
         }
@@ -154,9 +148,8 @@ int main(int argc, char** argv) {
         std::printf("%7d %7d | %10.1f | %10.1f %6.2f | %10.1f %6.2f\n", size, listed, bareMs, fastMs,
                     fastMs / bareMs, slowMs, slowMs / bareMs);
         std::fflush(stdout);
-        FreeIdList(folderList);
     }
-    desktop->Release();
+    desktop.Reset();
     CoUninitialize();
     return 0;
 }

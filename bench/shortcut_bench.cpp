@@ -10,8 +10,8 @@
 // positions spread over the target list; copies cut at spread lengths. Each folder is
 // listed three times and the program prints the first time and the median in seconds
 // (the shell caches what it found out about a file between listings).
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,17 +22,13 @@
 #include <vector>
 
 #include "cpidl.h"
-#include "globals.h"
+#include "handles.h"
 #include "linkfile.h"
 #include "listing.h"
 
-// The main unit's globals, which the listing library reads.
-POINT MenuPoint{};
-IShellFolder* DesktopFolder = nullptr;
-bool ShowHiddenItems = false;
-bool ShowSystemFiles = false;
-
 namespace {
+
+ComPtr<IShellFolder> gDesktop;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -58,41 +54,35 @@ Bytes Read(const std::string& path) {
 }
 
 bool MakeShortcut(const std::string& link, const std::string& target) {
-    IShellLinkA* shell = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(&shell)))) {
+    ComPtr<IShellLinkA> shell;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shell)))) {
         return false;
     }
-    IPersistFile* file = nullptr;
-    bool ok = SUCCEEDED(shell->SetPath(target.c_str())) &&
-              SUCCEEDED(shell->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)));
-    if (ok) {
-        std::wstring wide(link.begin(), link.end());
-        ok = SUCCEEDED(file->Save(wide.c_str(), TRUE));
-        file->Release();
-    }
-    shell->Release();
-    return ok;
+    ComPtr<IPersistFile> file;
+    if (FAILED(shell->SetPath(target.c_str())) || FAILED(shell.As(&file))) return false;
+    const std::wstring wide(link.begin(), link.end());
+    return SUCCEEDED(file->Save(wide.c_str(), TRUE));
 }
 
-LPITEMIDLIST Parse(const std::string& path) {
+UniqueAbsoluteList Parse(const std::string& path) {
     std::wstring wide(path.begin(), path.end());
-    LPITEMIDLIST list = nullptr;
+    UniqueRelativeList list;  // the desktop's parsing gives lists from the desktop
     ULONG eaten = 0;
-    if (FAILED(DesktopFolder->ParseDisplayName(nullptr, nullptr, &wide[0], &eaten, &list, nullptr))) return nullptr;
-    return list;
+    if (FAILED(gDesktop->ParseDisplayName(nullptr, nullptr, &wide[0], &eaten, PidlOut(list), nullptr))) {
+        return nullptr;
+    }
+    return UniqueAbsoluteList(static_cast<PIDLIST_ABSOLUTE>(list.release()));
 }
 
 // Seconds for one listing of the folder, and the number of entries it gave.
 double ListOnce(const std::string& path, std::size_t* entries) {
-    LPITEMIDLIST folder = Parse(path);
+    const UniqueAbsoluteList folder = Parse(path);
     TObjectList list;
     const double start = Now();
-    ReadFolderInto(list, folder, DesktopFolder, nullptr, false, false, TFactSource::ListedFolder);
+    ReadFolderInto(list, folder.get(), gDesktop.Get(), nullptr, false, false, TFactSource::ListedFolder);
     const double seconds = Now() - start;
     *entries = list.size();
-    for (TObjectItem& item : list) FreeIdList(item.IdList);
-    FreeIdList(folder);
+    FreeObjectLists(list);
     return seconds;
 }
 
@@ -100,7 +90,7 @@ double ListOnce(const std::string& path, std::size_t* entries) {
 
 int main(int argc, char** argv) {
     CoInitialize(nullptr);
-    SHGetDesktopFolder(&DesktopFolder);
+    SHGetDesktopFolder(&gDesktop);
     if (argc > 1 && (argv[1][0] < '0' || argv[1][0] > '9')) {
         // Folders given by path: each listed once.
         for (int i = 1; i < argc; ++i) {
@@ -150,7 +140,7 @@ int main(int argc, char** argv) {
         std::sort(times.begin(), times.end());
         std::printf("%-8s %3zu entries  first %.3f s  median %.3f s\n", kind.c_str(), entries, first, times[1]);
     }
-    DesktopFolder->Release();
+    gDesktop.Reset();
     CoUninitialize();
     return 0;
 }

@@ -1,11 +1,10 @@
 // The main unit of larkspin: its globals, the start of the program, the main form's
 // life, and the resolution of the menu's root.
 #include <windows.h>
-
+// The shell's headers need <windows.h> first.
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <cstring>
 #include <string>
 
 #include "apperror.h"
@@ -14,26 +13,19 @@
 #include "cpidl.h"
 #include "designator.h"
 #include "globals.h"
+#include "handles.h"
 #include "lkcore.h"
 #include "mainform.h"
 #include "shortcut.h"
 #include "widetext.h"
 
 POINT MenuPoint{0, 0};
-IShellFolder* DesktopFolder = nullptr;
+ComPtr<IShellFolder> DesktopFolder;
 bool ShowHiddenItems = false;
 bool ShowSystemFiles = false;
 
 TMenuRecord RootRecord;
 Tlarkspinmainform* larkspinmainform = nullptr;
-
-namespace {
-
-// The attribute bits that keep a folder from being opened: link, shared, read-only,
-// hidden. The same four decide whether a listed sub-folder is expandable.
-const ULONG kDisplayBits = 0x000F0000;
-
-}  // namespace
 
 Tlarkspinmainform::Tlarkspinmainform() {
     Designed.Left = 251;
@@ -70,7 +62,7 @@ void Tlarkspinmainform::FormCreate(TComponent*) {
         Application.HandleException();
     }
     SetLeft(GetSystemMetrics(SM_CXSCREEN) + 10);
-    if (DesktopFolder == nullptr) SHGetDesktopFolder(&DesktopFolder);
+    if (!DesktopFolder) SHGetDesktopFolder(&DesktopFolder);
     AddMenuRecord(&RootRecord);
     Application.OnDeactivate = [this](TComponent* sender) { AppDeactivate(sender); };
 }
@@ -78,13 +70,10 @@ void Tlarkspinmainform::FormCreate(TComponent*) {
 void Tlarkspinmainform::FormShow(TComponent*) {
     ShowWindow(Application.Handle(), SW_HIDE);
     if (ShellHasDllGetVersion()) {
-        SHELLFLAGSTATE state;
-        std::memset(&state, 0, sizeof(state));
+        SHELLFLAGSTATE state{};
         SHGetSettings(&state, SSF_SHOWALLOBJECTS | SSF_SHOWSYSFILES);
-        unsigned char first = 0;
-        std::memcpy(&first, &state, 1);
-        ShowSystemFiles = (first & 0x08) != 0;
-        ShowHiddenItems = (first & 0x01) != 0;
+        ShowSystemFiles = state.fShowSysFiles != 0;
+        ShowHiddenItems = state.fShowAllObjects != 0;
         if (ShowHiddenItems) ShowSystemFiles = true;
     } else {
         ShowHiddenItems = false;
@@ -110,11 +99,9 @@ void Tlarkspinmainform::lkMainMenuDrawMargin(TComponent*, const RECT& Rect) {
 }
 
 bool ShellHasDllGetVersion() {
-    HMODULE shell = LoadLibraryA("shell32.dll");
-    if (shell == nullptr) return false;
-    const bool found = GetProcAddress(shell, "DllGetVersion") != nullptr;
-    FreeLibrary(shell);
-    return found;
+    const UniqueModule shell(LoadLibraryA("shell32.dll"));
+    if (!shell) return false;
+    return GetProcAddress(shell.get(), "DllGetVersion") != nullptr;
 }
 
 void Tlarkspinmainform::ShowMainMenu(TComponent*) {
@@ -127,33 +114,31 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
 
     const std::string argument = Params.size() > 1 ? Params[1] : std::string();
     const std::string program = Params.empty() ? Application.ExeName() : Params[0];
-    LPITEMIDLIST root = nullptr;
+    // The root list is held here until it passes to the root record.
+    UniqueIdList root;
     if (argument.empty()) {
-        root = GetPath(DesktopFolder, ExtractFileDir(program));
+        root.reset(GetPath(DesktopFolder.Get(), ExtractFileDir(program)));
     } else {
         const Designator designator = ParseDesignator(argument);
         switch (designator.kind) {
             case DesignatorKind::IdList:
-                root = TextToIdList(designator.payload);
-                if (!IsValidIdList(root)) {
-                    FreeIdList(root);
-                    root = nullptr;
-                }
+                root.reset(TextToIdList(designator.payload));
+                if (!IsValidIdList(root.get())) root.reset();
                 break;
             case DesignatorKind::Shortcut:
-                root = ShortcutToIdList(SfLinkPath(program, designator.payload));
+                root.reset(ShortcutToIdList(SfLinkPath(program, designator.payload)));
                 break;
             case DesignatorKind::Path: {
                 std::string path = designator.payload;
                 if (path.back() != '\\') path += '\\';
-                root = GetPath(DesktopFolder, path);
+                root.reset(GetPath(DesktopFolder.Get(), path));
                 break;
             }
         }
     }
-    RootRecord.IdList = root;
 
-    if (root == nullptr || DesktopFolder == nullptr) {
+    if (!root || !DesktopFolder) {
+        RootRecord.IdList = root.release();
         showempty(&lkMainMenu.Items);
         return;
     }
@@ -167,62 +152,50 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
     images->Masked = true;
 
     // The empty list names the desktop itself, which the listing takes as null.
-    if (root->mkid.cb == 0) {
-        RootRecord.IdList = nullptr;
-        FreeIdList(root);
-    }
-    ShowMenu(&lkMainMenu.Items, RootRecord.IdList);
+    if (root->mkid.cb == 0) root.reset();
+    RootRecord.IdList = root.release();
+    // A list the root resolved to is absolute.
+    ShowMenu(&lkMainMenu.Items, static_cast<PCIDLIST_ABSOLUTE>(RootRecord.IdList));
 }
 
 LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string& path) {
     if (folder == nullptr) return nullptr;
-    ULONG attributes = SFGAO_FOLDER | kDisplayBits;
+    ULONG attributes = SFGAO_FOLDER | kNotExpandableMask;
     ULONG parsed = 0;
-    LPITEMIDLIST list = nullptr;
+    PIDLIST_RELATIVE handedBack = nullptr;
     std::wstring wide = AnsiToWide(path);
     const HRESULT hr =
-        folder->ParseDisplayName(Application.Handle(), nullptr, &wide[0], &parsed, &list, &attributes);
-    if (hr != S_OK) {
-        // A success code other than S_OK is not accepted, but a list handed back with
-        // it is still ours to free.
-        if (SUCCEEDED(hr)) FreeIdList(list);
-        return nullptr;
-    }
-    if ((attributes & SFGAO_FOLDER) == 0 || (attributes & kDisplayBits) != 0) {
-        FreeIdList(list);
-        return nullptr;
-    }
-    return list;
+        folder->ParseDisplayName(Application.Handle(), nullptr, &wide[0], &parsed, &handedBack, &attributes);
+    // What a failed call leaves in the list is not ours; a success code other than S_OK
+    // is not accepted, but a list handed back with it is still ours to free.
+    if (FAILED(hr)) return nullptr;
+    UniqueRelativeList list(handedBack);
+    if (hr != S_OK) return nullptr;
+    if ((attributes & SFGAO_FOLDER) == 0 || (attributes & kNotExpandableMask) != 0) return nullptr;
+    return list.release();
 }
 
 HIMAGELIST GetSystemImageList() {
-    SHFILEINFOA info;
-    std::memset(&info, 0, sizeof(info));
+    SHFILEINFOA info{};
     const DWORD_PTR result =
         SHGetFileInfoA("", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
-    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+    const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     return reinterpret_cast<HIMAGELIST>(result);
 }
 
 void FinalizeMain() {
     MenuList.clear();
     MenuList.shrink_to_fit();
-    if (DesktopFolder != nullptr) {
-        DesktopFolder->Release();
-        DesktopFolder = nullptr;
-    }
+    DesktopFolder.Reset();
 }
 
 int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT)) {
     // The pointer first: the menu pops up where it stood when the program started.
     if (!readCursor(&MenuPoint)) {
         const DWORD code = GetLastError();
-        try {
-            throw AppError("A call to an OS function failed: " + SystemErrorText(HRESULT_FROM_WIN32(code)),
-                           static_cast<long>(code));
-        } catch (...) {
-            Application.HandleException();
-        }
+        Application.HandleException(
+            AppError("A call to an OS function failed: " + SystemErrorText(HRESULT_FROM_WIN32(code)),
+                     static_cast<long>(code)));
         return 1;
     }
     Application.Initialize();

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@
 #include "menus.h"
 
 // The item table: every menu entry's record, by the index its item carries in its
-// Hint. Entry 0 is the root record. Records above 0 are owned by the table; every
-// record's list is freed by FreeMenuList.
+// Hint. Entry 0 is the root record. Records above 0 are owned by the table (added with
+// the unique_ptr AddMenuRecord); every record's list is freed by FreeMenuList.
 using TMenuList = std::vector<TMenuRecord*>;
 extern TMenuList MenuList;
 // Entry 0: the root, with static lifetime; its list is the folder the top level shows.
@@ -35,9 +36,10 @@ public:
     void ExecuteItem(TComponent* Sender);
     // Makes the children of parent from the folder's listing; folder null: the desktop.
     // The folder's list is borrowed.
-    void ShowMenu(TMenuItem* parent, LPCITEMIDLIST folder);
-    // Reads one folder (null: the desktop) into list, in the folder's own order.
-    void ReadDir(TObjectList& list, LPCITEMIDLIST folder);
+    void ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
+    // Reads one folder (null: the desktop) into list, in the folder's own order, with
+    // the desktop folder and view flags of the main unit.
+    void ReadDir(TObjectList& list, PCIDLIST_ABSOLUTE folder);
     // A new absolute list for a folder path that is neither a link, shared, read-only
     // nor hidden; null otherwise. Owned by the caller.
     LPITEMIDLIST GetPath(IShellFolder* folder, const std::string& path);
@@ -59,8 +61,11 @@ extern Tlarkspinmainform* larkspinmainform;
 bool ShellHasDllGetVersion();
 // The system's small-icon image list (shared; never to be destroyed), or null.
 HIMAGELIST GetSystemImageList();
-// Appends record to the item table and returns its index.
+// Appends record to the item table and returns its index; the caller keeps the record
+// (the root record, which is static).
 int AddMenuRecord(TMenuRecord* record);
+// The same, the table taking the record over.
+int AddMenuRecord(std::unique_ptr<TMenuRecord> record);
 // Frees every list of the item table and every record but the root record.
 void FreeMenuList();
 // The end of the main unit: the item table's storage and the desktop folder go.

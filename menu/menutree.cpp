@@ -2,20 +2,27 @@
 // submenu first opens, the item table that keeps every entry's list, and the opening
 // of a chosen item through the shell.
 #include <windows.h>
-
+// The shell's headers need <windows.h> first.
 #include <shellapi.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "application.h"
 #include "cpidl.h"
+#include "globals.h"
 #include "lkcore.h"
 #include "mainform.h"
 
 TMenuList MenuList;
 
 namespace {
+
+// The records of the item table above entry 0, which the table owns; MenuList refers
+// to them by index.
+std::vector<std::unique_ptr<TMenuRecord>> gOwnedRecords;
 
 // The record whose index an item carries in its Hint; null when the Hint names none.
 TMenuRecord* RecordOf(const TMenuItem& item) {
@@ -24,58 +31,57 @@ TMenuRecord* RecordOf(const TMenuItem& item) {
     return MenuList[static_cast<std::size_t>(index)];
 }
 
-// Frees the lists that are still in a listing's entries (an error broke off making
-// the items: the lists made over so far belong to the item table already).
-struct ListingGuard {
-    TObjectList& list;
-    ~ListingGuard() {
-        for (TObjectItem& entry : list) {
-            if (entry.IdList != nullptr) {
-                try {
-                    FreeIdList(entry.IdList);
-                } catch (...) {
-                }
-                entry.IdList = nullptr;
-            }
-        }
-    }
-};
+// Room for count more records in the table and its owner (growing geometrically), so
+// that appending a record whose list has been handed over can't fail half-way.
+template <class Array>
+void MakeRoom(Array& array, std::size_t count) {
+    const std::size_t needed = array.size() + count;
+    if (needed > array.capacity()) array.reserve(std::max(needed, array.capacity() * 2));
+}
 
 }  // namespace
 
-void Tlarkspinmainform::ShowMenu(TMenuItem* parent, LPCITEMIDLIST folder) {
+// The form's listing: the desktop folder and the view flags that the form read, the
+// application's window as the enumeration's owner.
+void Tlarkspinmainform::ReadDir(TObjectList& list, PCIDLIST_ABSOLUTE folder) {
+    ReadFolderInto(list, folder, DesktopFolder.Get(), Application.Handle(), ShowHiddenItems, ShowSystemFiles);
+}
+
+void Tlarkspinmainform::ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder) {
     TObjectList list;
-    ListingGuard guard{list};
     ReadDir(list, folder);
     if (list.empty()) {
         showempty(parent);
         return;
     }
-    // Room for every record up front (growing geometrically), so that appending a record
-    // whose list has been handed over can't fail half-way.
-    const std::size_t needed = MenuList.size() + list.size();
-    if (needed > MenuList.capacity()) MenuList.reserve(std::max(needed, MenuList.capacity() * 2));
-    for (TObjectItem& entry : list) {
-        auto record = std::make_unique<TMenuRecord>();
-        record->IdList = entry.IdList;
-        record->Expandable = entry.Expandable;
-        entry.IdList = nullptr;  // the record owns it now
-
-        auto item = std::make_unique<TMenuItem>();
-        item->Hint = std::to_string(AddMenuRecord(record.release()));
-        item->Caption = DoubleAmpersands(entry.Caption);
-        item->ImageIndex = entry.IconIndex;
-        if (entry.Folder) {
-            item->OnClick = [this](TComponent* sender) { ShowSubMenu(sender); };
-            TMenuItem* added = parent->Add(std::move(item));
-            // One placeholder makes the item a submenu until the folder is read.
-            auto placeholder = std::make_unique<TMenuItem>();
-            placeholder->Caption = "-";
-            added->Add(std::move(placeholder));
-        } else {
-            item->OnClick = [this](TComponent* sender) { ExecuteItem(sender); };
-            parent->Add(std::move(item));
+    try {
+        MakeRoom(MenuList, list.size());
+        MakeRoom(gOwnedRecords, list.size());
+        for (TObjectItem& entry : list) {
+            auto item = std::make_unique<TMenuItem>();
+            item->Caption = DoubleAmpersands(entry.Caption);
+            item->ImageIndex = entry.IconIndex;
+            auto record = std::make_unique<TMenuRecord>();
+            record->Expandable = entry.Expandable;
+            record->IdList = std::exchange(entry.IdList, nullptr);  // goes with its record to the table
+            item->Hint = std::to_string(AddMenuRecord(std::move(record)));
+            if (entry.Folder) {
+                item->OnClick = [this](TComponent* sender) { ShowSubMenu(sender); };
+                TMenuItem* added = parent->Add(std::move(item));
+                // One placeholder makes the item a submenu until the folder is read.
+                auto placeholder = std::make_unique<TMenuItem>();
+                placeholder->Caption = "-";
+                added->Add(std::move(placeholder));
+            } else {
+                item->OnClick = [this](TComponent* sender) { ExecuteItem(sender); };
+                parent->Add(std::move(item));
+            }
         }
+    } catch (...) {
+        // Making the items broke off: the lists made over so far belong to the item
+        // table; the rest are still the entries'.
+        FreeObjectLists(list);
+        throw;
     }
 }
 
@@ -86,7 +92,8 @@ void Tlarkspinmainform::ShowSubMenu(TComponent* Sender) {
     TMenuRecord* record = RecordOf(*item);
     // A record without a list would make the listing read the desktop: show it empty.
     if (record != nullptr && record->Expandable && record->IdList != nullptr) {
-        ShowMenu(item, record->IdList);
+        // The table's lists are absolute.
+        ShowMenu(item, static_cast<PCIDLIST_ABSOLUTE>(record->IdList));
     } else {
         showempty(item);
     }
@@ -121,16 +128,16 @@ int AddMenuRecord(TMenuRecord* record) {
     return static_cast<int>(MenuList.size()) - 1;
 }
 
+int AddMenuRecord(std::unique_ptr<TMenuRecord> record) {
+    gOwnedRecords.push_back(std::move(record));
+    return AddMenuRecord(gOwnedRecords.back().get());
+}
+
 void FreeMenuList() {
-    for (std::size_t i = 0; i < MenuList.size(); ++i) {
-        TMenuRecord* record = MenuList[i];
-        if (record == nullptr) continue;
-        LPITEMIDLIST list = record->IdList;
-        record->IdList = nullptr;
-        FreeIdList(list);
-        if (i > 0) {
-            delete record;
-            MenuList[i] = nullptr;
-        }
+    // Every list in index order, the root's included; then every record but the root.
+    for (TMenuRecord* record : MenuList) {
+        if (record != nullptr) FreeIdList(std::exchange(record->IdList, nullptr));
     }
+    for (std::size_t i = 1; i < MenuList.size(); ++i) MenuList[i] = nullptr;
+    gOwnedRecords.clear();
 }

@@ -67,7 +67,7 @@ else
   fi
 fi
 
-"$WINE" "$build/tray/makeshortcut.exe" "$(winpath "$system/sflinks")\\Control Panel.lnk" \
+"$WINE" "$build/tools/makeshortcut.exe" "$(winpath "$system/sflinks")\\Control Panel.lnk" \
   '::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\::{21EC2020-3AEA-1069-A2DD-08002B30309D}' </dev/null >/dev/null
 ls "$system/sflinks"
 

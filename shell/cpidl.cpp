@@ -32,21 +32,19 @@ int GetIdListSize(LPCITEMIDLIST list) {
 }
 
 LPITEMIDLIST AllocIdList(int size) {
-    IMalloc* allocator = nullptr;
-    if (FAILED(SHGetMalloc(&allocator)) || allocator == nullptr) return nullptr;
+    ComPtr<IMalloc> allocator;
+    if (FAILED(SHGetMalloc(&allocator)) || !allocator) return nullptr;
     void* block = allocator->Alloc(static_cast<SIZE_T>(size));
     if (block != nullptr) std::memset(block, 0, static_cast<std::size_t>(size));
-    allocator->Release();
     return static_cast<LPITEMIDLIST>(block);
 }
 
 void FreeIdList(LPITEMIDLIST list) {
     if (list == nullptr) return;
-    IMalloc* allocator = nullptr;
+    ComPtr<IMalloc> allocator;
     const HRESULT hr = SHGetMalloc(&allocator);
     if (FAILED(hr)) RaiseComError(hr);
     allocator->Free(list);
-    allocator->Release();
 }
 
 LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child) {
@@ -62,18 +60,21 @@ LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child) {
 
 bool IsValidIdList(LPCITEMIDLIST list) {
     if (list == nullptr) return false;
-    IShellFolder* desktop = nullptr;
-    if (FAILED(SHGetDesktopFolder(&desktop)) || desktop == nullptr) return false;
+    ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return false;
     STRRET name{};
-    const HRESULT hr = desktop->GetDisplayNameOf(list, SHGDN_NORMAL, &name);
-    if (SUCCEEDED(hr) && name.uType == STRRET_WSTR) CoTaskMemFree(name.pOleStr);
-    desktop->Release();
+    // The desktop names any absolute list, though the call is typed for its children.
+    const HRESULT hr = desktop->GetDisplayNameOf(static_cast<PCUITEMID_CHILD>(list), SHGDN_NORMAL, &name);
+    if (SUCCEEDED(hr) && name.uType == STRRET_WSTR) {
+        const UniqueCoTaskMem<wchar_t> unused(name.pOleStr);  // only the result code counts
+    }
     return hr == S_OK;
 }
 
 bool IsFolderItem(IShellFolder* folder, LPCITEMIDLIST child) {
     SFGAOF attributes = SFGAO_FOLDER;
-    folder->GetAttributesOf(1, &child, &attributes);
+    const PCUITEMID_CHILD item = static_cast<PCUITEMID_CHILD>(child);
+    folder->GetAttributesOf(1, &item, &attributes);
     return (attributes & SFGAO_FOLDER) != 0;
 }
 

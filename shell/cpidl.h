@@ -1,12 +1,15 @@
 #pragma once
 // Item identifier lists: layout, ownership (always the COM task allocator) and the
-// operations both programs use, plus the list's text form.
+// operations both programs use, plus the list's text form. The routines take and give
+// plain lists (LPITEMIDLIST): absolute and relative ones alike; their owners
+// (UniqueIdList and its typed kin) are in handles.h.
 #include <windows.h>
 #include <shlobj.h>
 #include <shellapi.h>
 
-#include <memory>
 #include <string>
+
+#include "handles.h"
 
 LPITEMIDLIST NextItemId(LPCITEMIDLIST item);
 int GetIdListSize(LPCITEMIDLIST list);
@@ -20,22 +23,10 @@ LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child);
 bool IsValidIdList(LPCITEMIDLIST list);
 // Borrows folder; true when the folder reports SFGAO_FOLDER (or leaves the word unchanged).
 bool IsFolderItem(IShellFolder* folder, LPCITEMIDLIST child);
-// Caller destroys the icon with DestroyIcon; 0 when the shell gives none.
+// The icon is the caller's to destroy (UniqueIcon); 0 when the shell gives none.
 HICON GetIdListIcon(LPCITEMIDLIST list, bool smallIcon);
 
 // Text form. TextToIdList: new list owned by the caller; null when no memory can be had
 // or a part is too long for a 16-bit item count.
 LPITEMIDLIST TextToIdList(const std::string& text);
 std::string IdListToText(LPCITEMIDLIST list);
-
-// One owner for a list on a way out: gives it back with FreeIdList. A failure to free
-// (no task allocator) can't be reported from a destructor and is swallowed.
-struct IdListFreer {
-    void operator()(ITEMIDLIST* list) const noexcept {
-        try {
-            FreeIdList(list);
-        } catch (...) {
-        }
-    }
-};
-using UniqueIdList = std::unique_ptr<ITEMIDLIST, IdListFreer>;

@@ -1,16 +1,13 @@
 #include "shortcut.h"
 
-#include <wrl/client.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "comerror.h"
 #include "filehead.h"
+#include "handles.h"
 #include "linkfile.h"
 #include "widetext.h"
-
-using Microsoft::WRL::ComPtr;
 
 LPITEMIDLIST ShortcutToIdList(const std::string& path) {
     ComPtr<IUnknown> object;
@@ -32,7 +29,7 @@ LPITEMIDLIST ShortcutToIdList(const std::string& path) {
 
     // Reading the target needs no write access to the shortcut file.
     file->Load(widePath.c_str(), STGM_READ);
-    LPITEMIDLIST list = nullptr;
+    PIDLIST_ABSOLUTE list = nullptr;
     link->GetIDList(&list);
     return list;
 }

@@ -2,13 +2,12 @@
 
 #include <shellapi.h>
 
-#include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "apperror.h"
 #include "filehead.h"
 #include "iconfile.h"
+#include "registry.h"
 #include "widetext.h"
 
 namespace {
@@ -17,36 +16,22 @@ const char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App P
 // The search starts with room for 256 characters and grows when the result needs more.
 constexpr std::size_t kSearchBufferChars = 256;
 
-struct KeyCloser {
-    void operator()(HKEY key) const noexcept { RegCloseKey(key); }
-};
-using UniqueKey = std::unique_ptr<std::remove_pointer<HKEY>::type, KeyCloser>;
-
-// The default value of an open key as text: empty when it is missing or empty.
-std::string ReadDefaultText(HKEY key, const std::string& keyName) {
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0) {
-        return std::string();
+// The default value of the open key keyName (below HKEY_LOCAL_MACHINE) as text: empty
+// when it is missing, empty (whatever its type) or unreadable.
+std::string ReadDefaultText(const TRegistry& registry, const std::string& keyName) {
+    TRegDataInfo info;
+    if (!registry.GetDataInfo("", info) || info.DataSize == 0) return std::string();
+    std::string text;
+    switch (registry.TryReadString("", text)) {
+        case TRegistry::TReadResult::Read:
+            return text;
+        case TRegistry::TReadResult::WrongType:
+            throw AppError("Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" + keyName);
+        case TRegistry::TReadResult::Missing:
+        case TRegistry::TReadResult::Failed:
+            break;
     }
-    if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        throw AppError("Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" + keyName);
-    }
-    std::vector<char> data;
-    LONG status = ERROR_MORE_DATA;
-    // The value may grow between the two calls: ask again with the size it now needs.
-    for (int attempt = 0; attempt < 4 && status == ERROR_MORE_DATA; ++attempt) {
-        data.assign(static_cast<std::size_t>(size) + 1, '\0');
-        DWORD got = size;
-        status = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got);
-        size = got;
-    }
-    if (status != ERROR_SUCCESS) return std::string();
-    if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        throw AppError("Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" + keyName);
-    }
-    // The text ends at its first zero; the stored terminator and anything after it go.
-    return std::string(data.data());
+    return std::string();
 }
 
 // False when the file that the icon reader would open for path is an icon file with a
@@ -102,13 +87,12 @@ std::string FindProgram(const std::string& name) {
     if (!found.empty()) return found;
 
     const std::string keyName = kAppPathsKey + name;
-    HKEY raw = nullptr;
+    TRegistry registry;
+    registry.RootKey = HKEY_LOCAL_MACHINE;
     // Reading needs no more than read access: wider rights fail for ordinary users.
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) {
-        return std::string();
-    }
-    UniqueKey key(raw);
-    return ReadDefaultText(key.get(), keyName);
+    registry.Access = KEY_READ;
+    if (!registry.OpenKey(keyName, false)) return std::string();
+    return ReadDefaultText(registry, keyName);
 }
 
 bool FolderExists(const std::string& path) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-// One small icon of a program, library or icon file, owned by the caller (DestroyIcon);
+// One small icon of a program, library or icon file, owned by the caller (UniqueIcon);
 // 0 when the file has none at index, and 0 without asking when the path is empty. An
 // index of 0 or more counts icons from 0; a negative one names the icon resource whose
 // identifier is its absolute value.

@@ -1,11 +1,10 @@
 #include "lkUtils.h"
 
-#include <memory>
-#include <type_traits>
 #include <vector>
 
 #include "cfile.h"
 #include "cpidl.h"
+#include "handles.h"
 #include "designator.h"
 #include "shortcut.h"
 #include "traycore.h"
@@ -14,12 +13,6 @@ namespace {
 
 constexpr DWORD kSectionNamesBytes = 16384;
 constexpr DWORD kValueChars = 2048;
-
-struct IconDestroyer {
-    void operator()(HICON icon) const noexcept { DestroyIcon(icon); }
-};
-using UniqueIcon = std::unique_ptr<std::remove_pointer<HICON>::type, IconDestroyer>;
-
 
 // A value as the profile functions read it: trimmed, unquoted, at most kValueChars - 1
 // characters; the default when the key is missing.

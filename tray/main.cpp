@@ -18,16 +18,21 @@ Tnimbeckmainform::Tnimbeckmainform() {
     OnCreate = [this](TComponent* sender) { FormCreate(sender); };
     OnShow = [this](TComponent* sender) { FormShow(sender); };
 
-    Schlieen1 = PopupMenu1.Add(L"Schlie\u00DFen");
-    Ausfhren1 = PopupMenu1.Add(L"Ausf\u00FChren", true);
-    Schlieen1->OnClick = [this](TComponent* sender) { Schlieen1Click(sender); };
-    Ausfhren1->OnClick = [this](TComponent* sender) { Ausfhren1Click(sender); };
+    PopupMenu1.OwnerDraw = false;
+    auto close = std::make_unique<TMenuItem>();
+    close->Caption = u8"Schlie\u00DFen";
+    close->OnClick = [this](TComponent* sender) { Schlieen1Click(sender); };
+    Schlieen1 = PopupMenu1.Items.Add(std::move(close));
+    auto run = std::make_unique<TMenuItem>();
+    run->Caption = u8"Ausf\u00FChren";
+    run->Default = true;
+    run->OnClick = [this](TComponent* sender) { Ausfhren1Click(sender); };
+    Ausfhren1 = PopupMenu1.Items.Add(std::move(run));
 }
 
 Tnimbeckmainform::~Tnimbeckmainform() = default;
 
 void Tnimbeckmainform::FormCreate(TComponent*) {
-    PopupMenu1.SetWindow(Handle());
     // Just beyond the right edge of the primary screen.
     SetLeft(GetSystemMetrics(SM_CXSCREEN) + 10);
     ShowTrayIcons();
@@ -41,8 +46,9 @@ void Tnimbeckmainform::FormShow(TComponent*) {
 void Tnimbeckmainform::ShowTrayIcons() {
     ReadTrayList(ProgramFolder() + "nimbeck.lst",
                  [this](const std::string& programPath, const std::string& parameter, const std::string& hint,
-                        int kind, bool needsPidlPrefix,
-                        HICON icon) { AddtolkList(programPath, parameter, hint, kind, needsPidlPrefix, icon); });
+                        int kind, bool needsPidlPrefix, HICON icon) {
+                     AddtolkList(programPath, parameter, hint, kind, needsPidlPrefix, icon);
+                 });
 }
 
 void Tnimbeckmainform::AddtolkList(const std::string& programPath, const std::string& parameter,
@@ -63,12 +69,13 @@ void Tnimbeckmainform::AddtolkList(const std::string& programPath, const std::st
 void Tnimbeckmainform::TrayItemClick(TComponent* sender, TMouseButton button, TShiftState, int x, int y) {
     if (button != mbRight) return;
     PopupMenu1.PopupComponent = sender;
-    PopupMenu1.Popup(x, y);
+    PopupMenu1.PopupFor(Handle(), x, y);
 }
 
 void Tnimbeckmainform::TrayItemDblClick(TComponent* sender) {
     auto* trayIcon = dynamic_cast<TRxTrayIcon*>(sender);
-    if (trayIcon == nullptr || trayIcon->Tag < 0 || static_cast<std::size_t>(trayIcon->Tag) >= TrayArray.size()) {
+    if (trayIcon == nullptr || trayIcon->Tag < 0 ||
+        static_cast<std::size_t>(trayIcon->Tag) >= TrayArray.size()) {
         return;
     }
     const TTrayRecord& record = TrayArray[static_cast<std::size_t>(trayIcon->Tag)];
@@ -77,12 +84,10 @@ void Tnimbeckmainform::TrayItemDblClick(TComponent* sender) {
 }
 
 void Tnimbeckmainform::Ausfhren1Click(TComponent* sender) {
-    auto* item = dynamic_cast<TTrayMenuItem*>(sender);
+    auto* item = dynamic_cast<TMenuItem*>(sender);
     if (item == nullptr) return;
-    TTrayPopupMenu* menu = item->GetParentMenu();
+    TPopupMenu* menu = item->GetParentMenu();
     if (menu != nullptr && menu->PopupComponent != nullptr) TrayItemDblClick(menu->PopupComponent);
 }
 
-void Tnimbeckmainform::Schlieen1Click(TComponent*) {
-    Close();
-}
+void Tnimbeckmainform::Schlieen1Click(TComponent*) { Close(); }

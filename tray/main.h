@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "form.h"
-#include "trayicon.h"
+#include "menus.h"
 #include "traycore.h"
-#include "traymenu.h"
+#include "trayicon.h"
 
 // One record per usable entry, in list-file order; a tray component's Tag is its index.
 using TTrayArray = std::vector<TTrayRecord>;
@@ -34,9 +34,11 @@ public:
     void Ausfhren1Click(TComponent* sender);
     void Schlieen1Click(TComponent* sender);
 
-    TTrayPopupMenu PopupMenu1;
-    TTrayMenuItem* Schlieen1 = nullptr;
-    TTrayMenuItem* Ausfhren1 = nullptr;
+    // Plain items drawn by the system, captions in UTF-8; shown for the tray icon that
+    // was right-clicked (PopupComponent).
+    TPopupMenu PopupMenu1;
+    TMenuItem* Schlieen1 = nullptr;
+    TMenuItem* Ausfhren1 = nullptr;
     // The tray components, owned by the form; destroyed with it, they remove their icons.
     std::vector<std::unique_ptr<TRxTrayIcon>> TrayIcons;
 };

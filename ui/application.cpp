@@ -17,27 +17,21 @@ const char kApplicationClass[] = "UiApplicationWindow";
 TApplication::~TApplication() {
     // A program normally does these steps itself, in order; here they are a safety net.
     DestroyComponents();
-    if (handle_ != nullptr) DestroyWindow(handle_);
+    window_.Destroy();
     Uninitialize();
 }
 
 void TApplication::Initialize() {
     comInitialized_ = SUCCEEDED(CoInitialize(nullptr));
-    if (handle_ != nullptr) return;
+    if (window_.Handle() != nullptr) return;
 
-    HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
-    wc.lpfnWndProc = &TApplication::WindowProc;
-    wc.hInstance = instance;
     wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
     wc.lpszClassName = kApplicationClass;
-    RegisterClassA(&wc);
     // A zero-sized popup window at the screen's centre, never shown by this layer: it
     // owns the forms, and it is the window a task-bar button would belong to.
-    handle_ = CreateWindowExA(0, kApplicationClass, title_.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                              nullptr, nullptr, instance, nullptr);
+    window_.Create(wc, 0, title_, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                   GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
 }
 
 void TApplication::Uninitialize() {
@@ -49,7 +43,7 @@ void TApplication::Uninitialize() {
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
-    if (handle_ != nullptr) SetWindowTextA(handle_, title_.c_str());
+    if (window_.Handle() != nullptr) SetWindowTextA(window_.Handle(), title_.c_str());
 }
 
 std::string TApplication::ExeName() const {
@@ -78,7 +72,7 @@ const std::string& TApplication::Title() const {
     return title_;
 }
 
-HWND TApplication::Handle() const { return handle_; }
+HWND TApplication::Handle() const { return window_.Handle(); }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
     TForm* raw = form.get();
@@ -128,23 +122,24 @@ void TApplication::DestroyComponents() {
 
 void TApplication::ShowException(const std::exception& error) {
     const std::string text = ErrorBoxText(error.what());
-    MessageBoxA(handle_, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxA(window_.Handle(), text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TApplication::HandleException() {
-    auto report = [this](const std::exception& error) {
-        if (OnException) {
-            OnException(this, error);
-        } else {
-            ShowException(error);
-        }
-    };
     try {
         throw;
     } catch (const std::exception& error) {
-        report(error);
+        HandleException(error);
     } catch (...) {
-        report(std::runtime_error("Unknown error"));
+        HandleException(std::runtime_error("Unknown error"));
+    }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    if (OnException) {
+        OnException(this, error);
+    } else {
+        ShowException(error);
     }
 }
 
@@ -158,22 +153,20 @@ void TApplication::ActivateApp(bool active) {
     if (OnDeactivate) OnDeactivate(this);
 }
 
-LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ACTIVATEAPP:
-            GuardedCall([wParam] { Application.ActivateApp(wParam != FALSE); });
+            ActivateApp(wParam != FALSE);
             return 0;
         case WM_CLOSE:
             // Closing the application window closes the main form, which ends the program.
-            GuardedCall([] {
-                if (Application.MainForm() != nullptr) {
-                    Application.MainForm()->Close();
-                } else {
-                    Application.Terminate();
-                }
-            });
+            if (mainForm_ != nullptr) {
+                mainForm_->Close();
+            } else {
+                Terminate();
+            }
             return 0;
         default:
-            return DefWindowProcA(window, message, wParam, lParam);
+            return window_.Default(message, wParam, lParam);
     }
 }

@@ -20,10 +20,11 @@
 
 #include "component.h"
 #include "errortext.h"
+#include "ownedwindow.h"
 
 class TForm;
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, private TWindowHost {
 public:
     TApplication() = default;
     ~TApplication() override;
@@ -71,6 +72,8 @@ public:
     // The error that is being handled (call inside a catch block): given to
     // OnException when it is set, otherwise shown with ShowException.
     void HandleException();
+    // The same for an error that was never raised.
+    void HandleException(const std::exception& error);
     // Replaces the error box for handled errors (a program's own reporting, or tests).
     std::function<void(TComponent* sender, const std::exception& error)> OnException;
 
@@ -83,14 +86,14 @@ public:
 
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     bool comInitialized_ = false;
     bool terminated_ = false;
     bool active_ = false;
     bool deactivateRaised_ = false;
     mutable std::string title_;
-    HWND handle_ = nullptr;
+    TOwnedWindow window_{*this};
     TForm* mainForm_ = nullptr;
     std::vector<std::unique_ptr<TForm>> forms_;
 };

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "component.h"
+#include "ownedwindow.h"
 
-class TForm : public TComponent {
+class TForm : public TComponent, private TWindowHost {
 public:
     TForm() = default;
     ~TForm() override;
@@ -32,7 +33,7 @@ public:
     TNotifyEvent OnActivate;
     TNotifyEvent OnDestroy;
 
-    HWND Handle() const { return handle_; }
+    HWND Handle() const { return window_.Handle(); }
     int Left() const;
     int Top() const;
     void SetLeft(int left);
@@ -52,11 +53,9 @@ public:
     void DestroyForm();
 
 private:
-    static void RegisterFormClass(HINSTANCE instance);
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    HWND handle_ = nullptr;
+    TOwnedWindow window_{*this};
     bool destroyed_ = false;
     bool activatePending_ = false;  // one OnActivate per activation
 };

@@ -4,7 +4,7 @@
 
 #include "application.h"
 #include "menutext.h"
-#include "windowobject.h"
+#include "widetext.h"
 
 namespace {
 
@@ -60,26 +60,14 @@ void TMenuItem::Click() {
 
 TPopupMenu::TPopupMenu() {
     Items.menu_ = this;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
-    if (!GetClassInfoA(instance, kMenuWindowClass, &wc)) {
-        wc.lpfnWndProc = &TPopupMenu::WindowProc;
-        wc.hInstance = instance;
-        wc.lpszClassName = kMenuWindowClass;
-        RegisterClassA(&wc);
-    }
-    window_ =
-        CreateWindowExA(0, kMenuWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, this);
+    wc.lpszClassName = kMenuWindowClass;
+    window_.Create(wc, 0, "", WS_POPUP, 0, 0, 0, 0, nullptr);
 }
 
 TPopupMenu::~TPopupMenu() {
     DestroyHandle();
-    if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
-    if (measureDc_ != nullptr) DeleteDC(measureDc_);
-    if (font_ != nullptr) DeleteObject(font_);
+    window_.Destroy();
 }
 
 TImageList* TPopupMenu::CreateImageList() {
@@ -91,21 +79,34 @@ void TPopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(this);
     CreateHandle();
     if (Items.Count() == 0) return;
-    TrackPopupMenu(root_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_, nullptr);
+    TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
+}
+
+void TPopupMenu::PopupFor(HWND window, int x, int y) {
+    if (OnPopup) OnPopup(this);
+    CreateHandle();
+    if (Items.Count() == 0) return;
+    // The window must be in the foreground before the menu is tracked, or a click
+    // elsewhere would not dismiss it; the posted WM_NULL makes a second popup work.
+    SetForegroundWindow(window);
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0,
+                       window, nullptr));
+    PostMessageA(window, WM_NULL, 0, 0);
+    if (chosen != 0) ClickCommand(chosen);
 }
 
 HMENU TPopupMenu::CreateHandle() {
     DestroyHandle();
-    root_ = CreatePopupMenu();
-    if (root_ == nullptr) return nullptr;
-    menus_[root_] = &Items;
-    Fill(root_, Items);
-    return root_;
+    root_.reset(CreatePopupMenu());
+    if (!root_) return nullptr;
+    menus_[root_.get()] = &Items;
+    Fill(root_.get(), Items);
+    return root_.get();
 }
 
 void TPopupMenu::DestroyHandle() {
-    if (root_ != nullptr) DestroyMenu(root_);  // destroys the submenus with it
-    root_ = nullptr;
+    root_.reset();
     menus_.clear();
     built_.clear();
     commands_.clear();
@@ -123,15 +124,24 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
 
     for (int i = 0; i < owner.Count(); ++i) {
         TMenuItem* item = owner.Items(i);
-        MENUITEMINFOA mii{};
+        MENUITEMINFOW mii{};
         mii.cbSize = sizeof(mii);
         mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_SUBMENU;
         mii.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+        std::wstring text;  // a plain item's caption; lives until the item is inserted
         if (IsLine(*item)) {
             mii.fType = MFT_SEPARATOR;
         } else {
-            mii.fType = MFT_OWNERDRAW;
+            if (OwnerDraw) {
+                mii.fType = MFT_OWNERDRAW;
+            } else {
+                text = Utf8ToWide(item->Caption);
+                mii.fMask |= MIIM_STRING;
+                mii.fType = MFT_STRING;
+                mii.dwTypeData = &text[0];
+            }
             mii.fState = item->Enabled ? MFS_ENABLED : MFS_GRAYED;
+            if (item->Default) mii.fState |= MFS_DEFAULT;
             mii.wID = nextCommand_;
             commands_[nextCommand_] = {menu, i};
             nextCommand_ = nextCommand_ >= 0xFFFF ? 1 : nextCommand_ + 1;
@@ -144,7 +154,7 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
                 }
             }
         }
-        InsertMenuItemA(menu, static_cast<UINT>(i), TRUE, &mii);
+        InsertMenuItemW(menu, static_cast<UINT>(i), TRUE, &mii);
     }
 }
 
@@ -163,7 +173,8 @@ void TPopupMenu::Forget(HMENU menu) {
 void TPopupMenu::Empty(HMENU menu) {
     Forget(menu);
     // From the back: removing the first item of a long menu moves all the others.
-    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i)
+        DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
 }
 
 TMenuItem* TPopupMenu::ItemAt(HMENU menu, int position) const {
@@ -178,14 +189,14 @@ TMenuItem* TPopupMenu::ItemAt(HMENU menu, int position) const {
 }
 
 HFONT TPopupMenu::MenuFont() const {
-    if (font_ == nullptr) {
+    if (!font_) {
         NONCLIENTMETRICSA metrics{};
         metrics.cbSize = sizeof(metrics);
         if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-            font_ = CreateFontIndirectA(&metrics.lfMenuFont);
+            font_.reset(CreateFontIndirectA(&metrics.lfMenuFont));
         }
     }
-    return font_ != nullptr ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 int TPopupMenu::ImageColumnWidth() const {
@@ -198,15 +209,16 @@ int TPopupMenu::ImageColumnWidth() const {
 SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
     // One memory device context with the menu font serves every measurement: a large
     // folder measures thousands of items when its menu first shows.
-    if (measureDc_ == nullptr) {
-        measureDc_ = CreateCompatibleDC(nullptr);
-        if (measureDc_ != nullptr) SelectObject(measureDc_, MenuFont());
+    if (!measureDc_) {
+        // The font stays selected for the DC's life; the DC is deleted before the font.
+        measureDc_.reset(CreateCompatibleDC(nullptr));
+        if (measureDc_) SelectObject(measureDc_.get(), MenuFont());
     }
     SIZE text{0, 0};
-    if (measureDc_ != nullptr) {
+    if (measureDc_) {
         RECT r{0, 0, 0, 0};
         const std::string caption = item.Caption.empty() ? std::string(" ") : item.Caption;
-        DrawTextA(measureDc_, caption.c_str(), static_cast<int>(caption.size()), &r,
+        DrawTextA(measureDc_.get(), caption.c_str(), static_cast<int>(caption.size()), &r,
                   DT_CALCRECT | DT_SINGLELINE);
         text.cx = r.right - r.left;
         text.cy = r.bottom - r.top;
@@ -231,17 +243,15 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
         // The margin starts where the items start: x 0 when the menu puts its items at
         // the edge, further in when the menu keeps padding around its items.
         const RECT margin{draw.rcItem.left, clip.top, draw.rcItem.left + LeftMargin, clip.bottom};
-        const int saved = SaveDC(dc);
+        const TSavedDC saved(dc);
         canvas_ = dc;
         try {
             OnDrawMargin(this, margin);
         } catch (...) {
             canvas_ = nullptr;
-            RestoreDC(dc, saved);
             throw;
         }
         canvas_ = nullptr;
-        RestoreDC(dc, saved);
     }
 
     RECT rect = draw.rcItem;
@@ -259,7 +269,7 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
 
     RECT textRect = rect;
     textRect.left += column + kTextGap;
-    const int savedText = SaveDC(dc);
+    const TSavedDC savedText(dc);
     SelectObject(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
@@ -278,20 +288,31 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     }
     DrawTextA(dc, item->Caption.c_str(), length, &textRect, format);
-    RestoreDC(dc, savedText);
 }
 
-LRESULT CALLBACK TPopupMenu::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* menu =
-        WindowObject<TPopupMenu>(window, message, lParam, [](TPopupMenu* m, HWND w) { m->window_ = w; });
-    if (menu == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-    LRESULT result = 0;
-    bool handled = false;
-    GuardedCall([&] {
-        result = menu->HandleMessage(message, wParam, lParam);
-        handled = true;
-    });
-    return handled ? result : 0;
+LRESULT TPopupMenu::MenuChar(const TMenuItem& owner, char typed) {
+    // The typed character, lower-cased as access keys are, against each enabled item's
+    // key: the first match is chosen when it is the only one, selected otherwise.
+    const char key = TypedAccessKey(typed);
+    int first = -1;
+    int matches = 0;
+    for (int i = 0; i < owner.Count(); ++i) {
+        const TMenuItem* item = owner.Items(i);
+        if (!item->Enabled || IsLine(*item)) continue;
+        const char access = MenuAccessKey(item->Caption);
+        if (access == '\0' || access != key) continue;
+        if (first < 0) first = i;
+        ++matches;
+    }
+    if (first < 0) return MAKELRESULT(0, MNC_IGNORE);
+    return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
+}
+
+void TPopupMenu::ClickCommand(UINT id) {
+    const auto found = commands_.find(id);
+    if (found == commands_.end()) return;
+    TMenuItem* item = ItemAt(found->second.first, found->second.second);
+    if (item != nullptr) item->Click();
 }
 
 LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -336,43 +357,21 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_MENUCHAR: {
-            auto* menu = reinterpret_cast<HMENU>(lParam);
-            const auto found = menus_.find(menu);
+            const auto found = menus_.find(reinterpret_cast<HMENU>(lParam));
             if (found == menus_.end()) break;
-            const char key = MenuAccessKey(std::string(1, static_cast<char>(LOWORD(wParam))));
-            const char typed = key != '\0' ? key : static_cast<char>(LOWORD(wParam));
-            const TMenuItem* owner = found->second;
-            int first = -1;
-            int matches = 0;
-            for (int i = 0; i < owner->Count(); ++i) {
-                const TMenuItem* item = owner->Items(i);
-                if (!item->Enabled || IsLine(*item)) continue;
-                char access = MenuAccessKey(item->Caption);
-                const char lowered =
-                    (typed >= 'A' && typed <= 'Z') ? static_cast<char>(typed - 'A' + 'a') : typed;
-                if (access != '\0' && access == lowered) {
-                    if (first < 0) first = i;
-                    ++matches;
-                }
-            }
-            if (first < 0) return MAKELRESULT(0, MNC_IGNORE);
-            return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
+            return MenuChar(*found->second, static_cast<char>(LOWORD(wParam)));
         }
         case WM_MENUCOMMAND: {
             TMenuItem* item = ItemAt(reinterpret_cast<HMENU>(lParam), static_cast<int>(wParam));
             if (item != nullptr) item->Click();
             return 0;
         }
-        case WM_COMMAND: {
+        case WM_COMMAND:
             if (HIWORD(wParam) != 0 || lParam != 0) break;
-            const auto found = commands_.find(LOWORD(wParam));
-            if (found == commands_.end()) return 0;
-            TMenuItem* item = ItemAt(found->second.first, found->second.second);
-            if (item != nullptr) item->Click();
+            ClickCommand(LOWORD(wParam));
             return 0;
-        }
         default:
             break;
     }
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return window_.Default(message, wParam, lParam);
 }

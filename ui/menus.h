@@ -1,20 +1,22 @@
 #pragma once
-// An owner-drawn popup menu with its item tree.
+// A popup menu with its item tree, for both programs: larkspin's owner-drawn folder menu
+// and the plain menu of a tray icon.
 //
 // Items form a tree of TMenuItem, each owning its children. The HMENU handles are made
 // from the tree when the menu pops up; just before a submenu is shown its item's
 // OnClick is raised and that submenu is made anew from the item's children as they
 // then stand (when children were added or removed since it was last made; otherwise
 // only their enabled state is brought up to date), so a handler can fill a submenu
-// lazily. Choosing an item without
-// children raises its OnClick through the menu's own message window.
+// lazily. Choosing an item without children raises its OnClick once the menu has closed.
 //
-// Drawing: each item shows the image of Images at its ImageIndex, centred in an image
-// column at least MinTextOffset wide and at least the image's width + 2, followed by
-// the caption in the system menu font. LeftMargin widens the top level only: its items
-// are measured LeftMargin + 1 wider and drawn that much to the right, and while a
-// top-level item is drawn in full OnDrawMargin is raised for the strip x 0..LeftMargin
-// over the clip box's height, with Canvas() drawing into the menu.
+// Drawing (OwnerDraw, the default): each item shows the image of Images at its
+// ImageIndex, centred in an image column at least MinTextOffset wide and at least the
+// image's width + 2, followed by the caption in the system menu font. LeftMargin widens
+// the top level only: its items are measured LeftMargin + 1 wider and drawn that much to
+// the right, and while a top-level item is drawn in full OnDrawMargin is raised for the
+// strip x 0..LeftMargin over the clip box's height, with Canvas() drawing into the menu.
+// Without OwnerDraw the system draws the items: their captions only, the Default item
+// in bold.
 #include <windows.h>
 
 #include <functional>
@@ -24,7 +26,9 @@
 #include <vector>
 
 #include "component.h"
+#include "handles.h"
 #include "imagelist.h"
+#include "ownedwindow.h"
 
 class TPopupMenu;
 
@@ -34,12 +38,16 @@ public:
     ~TMenuItem() override;
 
     // "&" access keys, "&&" a literal "&"; "-" a separator line when the item has
-    // neither a click event nor children.
+    // neither a click event nor children. Owner-drawn items take the text in the ANSI
+    // code page, system-drawn ones (a menu without OwnerDraw) in UTF-8.
     std::string Caption;
     std::string Hint;     // free text for the program; shown nowhere
     int Tag = 0;          // free integer for the program
     int ImageIndex = -1;  // index in the menu's Images; -1 for none
     bool Enabled = true;
+    // The menu's default item (the one a double click would choose): drawn in bold by
+    // the system; owner-drawn items look no different.
+    bool Default = false;
     TNotifyEvent OnClick;  // sender: this item
 
     TMenuItem* Parent() const { return parent_; }
@@ -66,13 +74,16 @@ private:
     std::vector<std::unique_ptr<TMenuItem>> children_;
 };
 
-class TPopupMenu : public TComponent {
+class TPopupMenu : public TComponent, private TWindowHost {
 public:
     TPopupMenu();
     ~TPopupMenu() override;
 
     // The root item: its children are the top level.
     TMenuItem Items;
+    // Items drawn by the menu (images, margin) or, when false, plain text drawn by the
+    // system. Decided before the menu pops up.
+    bool OwnerDraw = true;
     int MinTextOffset = 0;
     bool ShowCheckMarks = true;
     int LeftMargin = 0;
@@ -90,13 +101,21 @@ public:
     // has closed; a chosen item's OnClick follows through the message window. With no
     // items nothing is shown. Errors raised by OnPopup go to the caller.
     void Popup(int x, int y);
+    // Popup on behalf of another window, as the menu of a notification-area icon is
+    // shown: that window is brought to the foreground first (so that a click elsewhere
+    // dismisses the menu) and owns the tracked menu, and the chosen item's OnClick is
+    // raised here, once the menu has closed.
+    void PopupFor(HWND window, int x, int y);
+    // The component on whose behalf the menu was last shown; the program sets it before
+    // a popup, and it is kept until set again.
+    TComponent* PopupComponent = nullptr;
 
     // The menu's own message window: owner of the tracked menu, receiver of its messages.
-    HWND WindowHandle() const { return window_; }
+    HWND WindowHandle() const { return window_.Handle(); }
     // The device context being drawn while OnDrawMargin runs; null otherwise.
     HDC Canvas() const { return canvas_; }
     // The top-level menu handle made by the last Popup or CreateHandle.
-    HMENU Handle() const { return root_; }
+    HMENU Handle() const { return root_.get(); }
     // Makes the menu handles from the item tree (Popup does this itself).
     HMENU CreateHandle();
 
@@ -106,21 +125,24 @@ public:
     bool IsTopLevel(const TMenuItem& item) const { return item.Parent() == &Items; }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DestroyHandle();
     void Fill(HMENU menu, TMenuItem& owner);
     void Empty(HMENU menu);
     void Forget(HMENU menu);
     void DrawItem(const DRAWITEMSTRUCT& draw);
+    // The answer to WM_MENUCHAR for a character typed in owner's submenu.
+    static LRESULT MenuChar(const TMenuItem& owner, char typed);
     TMenuItem* ItemAt(HMENU menu, int position) const;
+    // Raises the OnClick of the item with command identifier id, if there is one.
+    void ClickCommand(UINT id);
     HFONT MenuFont() const;
 
-    HWND window_ = nullptr;
-    HMENU root_ = nullptr;
+    TOwnedWindow window_{*this};
+    UniqueMenu root_;  // its submenus go with it
     HDC canvas_ = nullptr;
-    mutable HFONT font_ = nullptr;
-    mutable HDC measureDc_ = nullptr;                 // holds font_ selected
+    mutable UniqueFont font_;
+    mutable UniqueDC measureDc_;                      // holds font_ selected; goes before it
     std::map<HMENU, TMenuItem*> menus_;               // every live menu handle and the item it shows
     std::map<HMENU, unsigned> built_;                 // the item's change count when the handle was filled
     std::map<UINT, std::pair<HMENU, int>> commands_;  // command id: menu and position

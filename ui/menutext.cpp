@@ -18,4 +18,6 @@ char MenuAccessKey(const std::string& caption) {
     return '\0';
 }
 
+char TypedAccessKey(char typed) { return AsciiLower(typed); }
+
 bool IsMenuLine(const std::string& caption) { return caption == "-"; }

@@ -3,8 +3,8 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <utility>
 
-#include "application.h"
 #include "traytip.h"
 
 namespace {
@@ -18,17 +18,6 @@ UINT TaskbarCreatedMessage() {
     return message;
 }
 
-void RegisterWindowClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kWindowClass;
-    RegisterClassA(&wc);
-    registered = true;
-}
-
 TShiftState KeyState() {
     TShiftState shift = 0;
     if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
@@ -40,46 +29,39 @@ TShiftState KeyState() {
 }  // namespace
 
 TRxTrayIcon::TRxTrayIcon() {
-    RegisterWindowClass();
     // A hidden top-level window (not message-only: those miss the broadcast of
     // "TaskbarCreated").
-    window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-    if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TRxTrayIcon::WindowProc));
-    }
+    WNDCLASSA wc{};
+    wc.lpszClassName = kWindowClass;
+    window_.Create(wc, WS_EX_TOOLWINDOW, "", WS_POPUP, 0, 0, 0, 0, nullptr);
 }
 
 TRxTrayIcon::~TRxTrayIcon() {
     RemoveIcon();
-    if (icon_ != nullptr) DestroyIcon(icon_);
-    if (window_ != nullptr) {
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-        DestroyWindow(window_);
-    }
+    // Then the icon goes, then the window (the members' order).
 }
 
 bool TRxTrayIcon::Notify(DWORD action) {
-    if (window_ == nullptr) return false;
+    if (window_.Handle() == nullptr) return false;
     NOTIFYICONDATAA data{};
     data.cbSize = sizeof(data);
-    data.hWnd = window_;
+    data.hWnd = window_.Handle();
     data.uID = 0;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kCallbackMessage;
-    data.hIcon = icon_;
+    data.hIcon = icon_.get();
     const std::string tip = TrayTipText(hint_);
-    std::memcpy(data.szTip, tip.c_str(), (tip.size() < sizeof(data.szTip) ? tip.size() : sizeof(data.szTip) - 1));
+    std::memcpy(data.szTip, tip.c_str(),
+                (tip.size() < sizeof(data.szTip) ? tip.size() : sizeof(data.szTip) - 1));
     return Shell_NotifyIconA(action, &data) != FALSE;
 }
 
 void TRxTrayIcon::AddIcon() {
-    if (icon_ != nullptr) shown_ = Notify(NIM_ADD);
+    if (icon_) shown_ = Notify(NIM_ADD);
 }
 
 void TRxTrayIcon::Readd() {
-    if (icon_ == nullptr) return;
+    if (!icon_) return;
     // A new notification area holds none of our icons; should this one still be
     // there (the message came for another reason), adding fails and it is updated.
     shown_ = Notify(NIM_ADD) || Notify(NIM_MODIFY);
@@ -91,17 +73,17 @@ void TRxTrayIcon::RemoveIcon() {
 }
 
 void TRxTrayIcon::SetIcon(HICON icon) {
-    if (icon == icon_) return;
-    HICON old = icon_;
-    icon_ = icon;
-    if (icon_ == nullptr) {
+    if (icon == icon_.get()) return;
+    // The old icon is destroyed once the notification area no longer shows it.
+    const UniqueIcon old = std::move(icon_);
+    icon_.reset(icon);
+    if (!icon_) {
         RemoveIcon();
     } else if (shown_) {
         Notify(NIM_MODIFY);
     } else {
         AddIcon();
     }
-    if (old != nullptr) DestroyIcon(old);
 }
 
 void TRxTrayIcon::SetHint(const std::string& hint) {
@@ -119,47 +101,44 @@ void TRxTrayIcon::MouseUp(TMouseButton button, TShiftState buttonState) {
 
 void TRxTrayIcon::HandleCallback(UINT mouseMessage) {
     switch (mouseMessage) {
-    case WM_LBUTTONDOWN:
-        pressed_ |= ssLeft;
-        break;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:  // the second press of two quick right clicks
-        pressed_ |= ssRight;
-        break;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        pressed_ |= ssMiddle;
-        break;
-    case WM_LBUTTONUP:
-        MouseUp(mbLeft, ssLeft);
-        break;
-    case WM_RBUTTONUP:
-        MouseUp(mbRight, ssRight);
-        break;
-    case WM_MBUTTONUP:
-        MouseUp(mbMiddle, ssMiddle);
-        break;
-    case WM_LBUTTONDBLCLK:
-        // The release that follows belongs to the double click, not to a click.
-        pressed_ &= ~ssLeft;
-        if (OnDblClick) OnDblClick(this);
-        break;
-    default:
-        break;
+        case WM_LBUTTONDOWN:
+            pressed_ |= ssLeft;
+            break;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:  // the second press of two quick right clicks
+            pressed_ |= ssRight;
+            break;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            pressed_ |= ssMiddle;
+            break;
+        case WM_LBUTTONUP:
+            MouseUp(mbLeft, ssLeft);
+            break;
+        case WM_RBUTTONUP:
+            MouseUp(mbRight, ssRight);
+            break;
+        case WM_MBUTTONUP:
+            MouseUp(mbMiddle, ssMiddle);
+            break;
+        case WM_LBUTTONDBLCLK:
+            // The release that follows belongs to the double click, not to a click.
+            pressed_ &= ~ssLeft;
+            if (OnDblClick) OnDblClick(this);
+            break;
+        default:
+            break;
     }
 }
 
-LRESULT CALLBACK TRxTrayIcon::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<TRxTrayIcon*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self != nullptr) {
-        if (message == kCallbackMessage) {
-            GuardedCall([&] { self->HandleCallback(static_cast<UINT>(lParam)); });
-            return 0;
-        }
-        if (message == TaskbarCreatedMessage() && TaskbarCreatedMessage() != 0) {
-            self->Readd();
-            return 0;
-        }
+LRESULT TRxTrayIcon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kCallbackMessage) {
+        HandleCallback(static_cast<UINT>(lParam));
+        return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    if (message == TaskbarCreatedMessage() && TaskbarCreatedMessage() != 0) {
+        Readd();
+        return 0;
+    }
+    return window_.Default(message, wParam, lParam);
 }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "component.h"
+#include "handles.h"
+#include "ownedwindow.h"
 
 enum TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 
@@ -23,7 +25,7 @@ constexpr TShiftState ssMiddle = 0x20;
 // sender, button, shift state, cursor position in screen coordinates.
 using TTrayMouseEvent = std::function<void(TComponent*, TMouseButton, TShiftState, int, int)>;
 
-class TRxTrayIcon : public TComponent {
+class TRxTrayIcon : public TComponent, private TWindowHost {
 public:
     TRxTrayIcon();
     ~TRxTrayIcon() override;  // removes the icon and destroys its handle
@@ -31,13 +33,13 @@ public:
     // Takes ownership of icon (the previous one is destroyed). A non-zero icon shows in
     // the notification area; 0 shows nothing.
     void SetIcon(HICON icon);
-    HICON Icon() const { return icon_; }
+    HICON Icon() const { return icon_.get(); }
     // The tooltip is the text before the first "|", cut to what the area shows.
     void SetHint(const std::string& hint);
     const std::string& Hint() const { return hint_; }
     // True while the icon is in the notification area.
     bool Shown() const { return shown_; }
-    HWND Handle() const { return window_; }
+    HWND Handle() const { return window_.Handle(); }
     // The message that brings the icon's mouse events to Handle() (lParam: the mouse
     // message).
     static constexpr UINT kCallbackMessage = WM_APP + 0x100;
@@ -50,7 +52,7 @@ public:
     TNotifyEvent OnDblClick;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void HandleCallback(UINT mouseMessage);
     void MouseUp(TMouseButton button, TShiftState buttonState);
     bool Notify(DWORD action);
@@ -59,8 +61,8 @@ private:
     void Readd();
     void RemoveIcon();
 
-    HWND window_ = nullptr;
-    HICON icon_ = nullptr;
+    TOwnedWindow window_{*this};
+    UniqueIcon icon_;  // goes before the window
     std::string hint_;
     bool shown_ = false;
     TShiftState pressed_ = 0;

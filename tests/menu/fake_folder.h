@@ -156,7 +156,7 @@ private:
             LPITEMIDLIST list = AllocIdList(5);  // count 3, the index, terminator
             reinterpret_cast<BYTE*>(list)[0] = 3;
             reinterpret_cast<BYTE*>(list)[2] = static_cast<BYTE>(next_++);
-            lists[0] = list;
+            lists[0] = static_cast<PITEMID_CHILD>(list);
             if (fetched != nullptr) *fetched = 1;
             return S_OK;
         }

@@ -84,7 +84,7 @@ void WriteShortcut(const std::string& path, const std::string& target) {
               S_OK);
     LPITEMIDLIST list = ParseName(std::wstring(target.begin(), target.end()));
     EXPECT_NE(list, nullptr) << target;
-    EXPECT_EQ(link->SetIDList(list), S_OK);
+    EXPECT_EQ(link->SetIDList(static_cast<PCIDLIST_ABSOLUTE>(list)), S_OK);
     FreeIdList(list);
     IPersistFile* file = nullptr;
     EXPECT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), S_OK);
@@ -405,7 +405,7 @@ public:
         asked = *inOut;
         *inOut = parsedAttributes;
         handedOut = FAILED(parseResult) ? nullptr : TextToIdList("AB");
-        *list = handedOut;
+        *list = static_cast<PIDLIST_RELATIVE>(handedOut);
         return parseResult;
     }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "handles.h"
 #include "listing.h"
 #include "listing_fixture.h"
 
@@ -16,7 +17,7 @@ constexpr ULONG DecisiveBits = SFGAO_FILESYSTEM | SFGAO_FOLDER | 0x000F0000u;
 
 struct FolderUnderTest {
     std::string name;
-    LPITEMIDLIST list;  // absolute; null for the desktop
+    PCIDLIST_ABSOLUTE list;  // null for the desktop
 };
 
 // Compares both ways on every item of the folder (hidden ones included); returns the
@@ -38,10 +39,10 @@ int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* p
               S_OK)
         << folder.name;
     int seen = 0;
-    LPITEMIDLIST relative = nullptr;
+    PITEMID_CHILD relative = nullptr;
     while (items != nullptr && items->Next(1, &relative, nullptr) == S_OK) {
-        TestIdList ownedRelative(relative);
-        TestIdList absolute(JoinIdLists(folder.list, relative));
+        const UniqueChildList ownedRelative(relative);
+        TestIdList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder.list, relative)));
         TItemFacts slow;
         TItemFacts fast;
         const bool slowKnown = GetFileInfoFacts(absolute.get(), slow);

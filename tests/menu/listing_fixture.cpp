@@ -1,7 +1,5 @@
 #include "listing_fixture.h"
 
-#include "globals.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -37,17 +35,17 @@ std::wstring Widen(const std::string& text) {
 
 IShellFolder* TestDesktop() { return environment->desktop; }
 
-LPITEMIDLIST ParsePath(const std::string& name) {
+PIDLIST_ABSOLUTE ParsePath(const std::string& name) {
     std::wstring wide = Widen(name);
-    LPITEMIDLIST list = nullptr;
+    PIDLIST_RELATIVE list = nullptr;  // the desktop's: absolute
     if (FAILED(TestDesktop()->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &list, nullptr))) return nullptr;
-    return list;
+    return static_cast<PIDLIST_ABSOLUTE>(list);
 }
 
-LPITEMIDLIST MyComputerList() { return ParsePath("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"); }
+PIDLIST_ABSOLUTE MyComputerList() { return ParsePath("::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"); }
 
-LPITEMIDLIST ControlPanelList() {
-    LPITEMIDLIST list = nullptr;
+PIDLIST_ABSOLUTE ControlPanelList() {
+    PIDLIST_ABSOLUTE list = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_CONTROLS, &list))) return nullptr;
     return list;
 }
@@ -80,7 +78,7 @@ void MakeFolder(const std::string& path, DWORD attributes) {
     }
 }
 
-void MakeShortcut(const std::string& path, const std::string& targetPath, LPCITEMIDLIST target) {
+void MakeShortcut(const std::string& path, const std::string& targetPath, PCIDLIST_ABSOLUTE target) {
     IShellLinkA* link = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                reinterpret_cast<void**>(&link)),
@@ -98,10 +96,3 @@ void MakeShortcut(const std::string& path, const std::string& targetPath, LPCITE
     }
     link->Release();
 }
-
-// The main unit's globals, which the listing reads; the program defines them in its
-// main unit, the tests here.
-POINT MenuPoint{};
-IShellFolder* DesktopFolder = nullptr;
-bool ShowHiddenItems = false;
-bool ShowSystemFiles = false;

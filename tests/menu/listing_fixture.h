@@ -12,28 +12,28 @@
 // COM apartment and the desktop folder for the whole test process.
 IShellFolder* TestDesktop();
 
-// A list owned by the test; freed with FreeIdList when it goes.
+// An absolute list owned by the test; freed with FreeIdList when it goes.
 class TestIdList {
 public:
-    explicit TestIdList(LPITEMIDLIST list = nullptr) : list_(list) {}
+    explicit TestIdList(PIDLIST_ABSOLUTE list = nullptr) : list_(list) {}
     TestIdList(const TestIdList&) = delete;
     TestIdList& operator=(const TestIdList&) = delete;
     ~TestIdList() { FreeIdList(list_); }
-    LPITEMIDLIST get() const { return list_; }
+    PIDLIST_ABSOLUTE get() const { return list_; }
 
 private:
-    LPITEMIDLIST list_;
+    PIDLIST_ABSOLUTE list_;
 };
 
 // The absolute list of a path or a "::{CLSID}" parsing name; null when the desktop
 // can't parse it.
-LPITEMIDLIST ParsePath(const std::string& name);
-LPITEMIDLIST MyComputerList();
-LPITEMIDLIST ControlPanelList();
+PIDLIST_ABSOLUTE ParsePath(const std::string& name);
+PIDLIST_ABSOLUTE MyComputerList();
+PIDLIST_ABSOLUTE ControlPanelList();
 
 // A new, empty folder under %TEMP%, unique to this call.
 std::string NewTempFolder(const std::string& stem);
 void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 void MakeFolder(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 // A shortcut file to a path, or to an identifier list when target is given.
-void MakeShortcut(const std::string& path, const std::string& targetPath, LPCITEMIDLIST target = nullptr);
+void MakeShortcut(const std::string& path, const std::string& targetPath, PCIDLIST_ABSOLUTE target = nullptr);

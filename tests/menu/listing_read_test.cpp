@@ -40,9 +40,12 @@ struct Listing {
     }
 };
 
-std::string ParsingName(LPCITEMIDLIST absolute) {
+std::string ParsingName(PCIDLIST_ABSOLUTE absolute) {
     STRRET name{};
-    if (FAILED(TestDesktop()->GetDisplayNameOf(absolute, SHGDN_FORPARSING, &name))) return std::string();
+    // The desktop names any absolute list, though the call is typed for its children.
+    if (FAILED(TestDesktop()->GetDisplayNameOf(reinterpret_cast<PCUITEMID_CHILD>(absolute), SHGDN_FORPARSING,
+                                               &name)))
+        return std::string();
     char text[MAX_PATH * 2] = {};
     if (name.uType == STRRET_WSTR) {
         WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, text, sizeof(text), nullptr, nullptr);
@@ -54,7 +57,7 @@ std::string ParsingName(LPCITEMIDLIST absolute) {
 // Every behaviour on real folders holds for both ways of fetching the facts.
 class ReadFolderTest : public testing::TestWithParam<TFactSource> {
 protected:
-    void Read(Listing& listing, LPCITEMIDLIST folder, bool showHidden = false, bool showSystem = false) {
+    void Read(Listing& listing, PCIDLIST_ABSOLUTE folder, bool showHidden = false, bool showSystem = false) {
         ReadFolderInto(listing.entries, folder, TestDesktop(), nullptr, showHidden, showSystem, GetParam());
     }
     void ReadPath(Listing& listing, const std::string& path, bool showHidden = false, bool showSystem = false) {
@@ -109,7 +112,7 @@ TEST_P(ReadFolderTest, DesktopEntriesAreCopiesOfTheRelativeLists) {
     std::vector<std::vector<BYTE>> relatives;
     IEnumIDList* items = nullptr;
     ASSERT_EQ(TestDesktop()->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items), S_OK);
-    LPITEMIDLIST item = nullptr;
+    PITEMID_CHILD item = nullptr;
     while (items->Next(1, &item, nullptr) == S_OK) {
         const BYTE* bytes = reinterpret_cast<const BYTE*>(item);
         relatives.emplace_back(bytes, bytes + GetIdListSize(item));
@@ -143,7 +146,7 @@ TEST_P(ReadFolderTest, SystemFileFilter) {
 }
 
 TEST_P(ReadFolderTest, VirtualFolderItemsAreNeverDropped) {
-    for (LPITEMIDLIST list : {MyComputerList(), ControlPanelList()}) {
+    for (PIDLIST_ABSOLUTE list : {MyComputerList(), ControlPanelList()}) {
         TestIdList folder(list);
         ASSERT_NE(folder.get(), nullptr);
         EXPECT_TRUE(IsFileShown(folder.get(), false));  // no file-system path
@@ -237,7 +240,7 @@ TEST(ReadFolderDouble, EnumerationFlagsFollowShowHiddenItems) {
 TestIdList OneItemList() {
     LPITEMIDLIST list = AllocIdList(5);
     reinterpret_cast<BYTE*>(list)[0] = 3;
-    return TestIdList(list);
+    return TestIdList(static_cast<PIDLIST_ABSOLUTE>(list));
 }
 
 TEST(ReadFolderDouble, FolderAndEnumeratorAreReleasedWhateverTheWay) {

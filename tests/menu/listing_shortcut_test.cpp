@@ -40,7 +40,7 @@ struct LoadSpy {
         if ((flags & SHGFI_PIDL) != 0) ++fileInfoByList;
         return fileInfo->Original<decltype(&SHGetFileInfoA)>()(path, attributes, info, size, flags);
     }
-    static int WINAPI Mapping(IShellFolder* folder, LPCITEMIDLIST list, int* open) {
+    static int WINAPI Mapping(IShellFolder* folder, PCUITEMID_CHILD list, int* open) {
         ++iconMappings;
         return mapping->Original<decltype(&SHMapPIDLToSystemImageListIndex)>()(folder, list, open);
     }
@@ -52,9 +52,7 @@ ImportPatch* LoadSpy::mapping = nullptr;
 
 struct Listing {
     TObjectList entries;
-    ~Listing() {
-        for (TObjectItem& entry : entries) FreeIdList(entry.IdList);
-    }
+    ~Listing() { FreeObjectLists(entries); }
     const TObjectItem* Find(const std::string& caption) const {
         for (const TObjectItem& entry : entries) {
             if (entry.Caption == caption) return &entry;

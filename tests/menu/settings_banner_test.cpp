@@ -207,7 +207,7 @@ TEST_F(Settings, FileThatCannotBeOpened) {
 }
 
 TEST_F(Settings, OpenSettingsKeyReadsAndCreatesOnlyWhenAllowed) {
-    TRegKey registry;
+    TRegistry registry;
     EXPECT_EQ(registry.Access, static_cast<REGSAM>(KEY_READ));
     EXPECT_FALSE(OpenSettingsKey(registry, "Larkspin", "", false));
     HKEY probe = nullptr;

@@ -299,25 +299,27 @@ TEST(IdList, AgreesWithTheShellOnRandomLists) {
         LPITEMIDLIST parent = FromBytes(parentBytes).release();
         LPITEMIDLIST child = FromBytes(childBytes).release();
 
-        ASSERT_EQ(GetIdListSize(parent), static_cast<int>(ILGetSize(parent)));
-        ASSERT_EQ(GetIdListSize(child), static_cast<int>(ILGetSize(child)));
+        // The shell's calls are typed; these lists stand for any kind.
+        const auto relative = [](LPCITEMIDLIST list) { return static_cast<PCUIDLIST_RELATIVE>(list); };
+        ASSERT_EQ(GetIdListSize(parent), static_cast<int>(ILGetSize(relative(parent))));
+        ASSERT_EQ(GetIdListSize(child), static_cast<int>(ILGetSize(relative(child))));
         for (LPCITEMIDLIST item = parent; item->mkid.cb != 0; item = NextItemId(item)) {
-            ASSERT_EQ(NextItemId(item), ILGetNext(item));
+            ASSERT_EQ(NextItemId(item), ILGetNext(relative(item)));
         }
 
         LPITEMIDLIST ours = JoinIdLists(parent, child);
-        LPITEMIDLIST theirs = ILCombine(parent, child);
+        LPITEMIDLIST theirs = ILCombine(static_cast<PCIDLIST_ABSOLUTE>(parent), relative(child));
         ASSERT_EQ(ListBytes(ours), ListBytes(theirs));
         LPITEMIDLIST copy = JoinIdLists(nullptr, child);
-        LPITEMIDLIST clone = ILClone(child);
+        LPITEMIDLIST clone = ILClone(relative(child));
         ASSERT_EQ(ListBytes(copy), ListBytes(clone));
 
         // Shell-made lists freed by us, ours by the shell.
         Spy().Reset();
         FreeIdList(theirs);
         FreeIdList(clone);
-        ILFree(ours);
-        ILFree(copy);
+        ILFree(static_cast<PIDLIST_RELATIVE>(ours));
+        ILFree(static_cast<PIDLIST_RELATIVE>(copy));
         FreeIdList(parent);
         FreeIdList(child);
         const std::vector<void*> expected{theirs, clone, ours, copy, parent, child};
@@ -466,8 +468,10 @@ TEST(IsFolderItem, RealFoldersAndFiles) {
         List list(ParseName(std::wstring(c.path.begin(), c.path.end())));
         ASSERT_NE(list, nullptr) << c.path;
         IShellFolder* parent = nullptr;
-        LPCITEMIDLIST last = nullptr;
-        ASSERT_EQ(SHBindToParent(list.get(), IID_IShellFolder, reinterpret_cast<void**>(&parent), &last), S_OK);
+        PCUITEMID_CHILD last = nullptr;
+        ASSERT_EQ(SHBindToParent(static_cast<PCIDLIST_ABSOLUTE>(list.get()), IID_IShellFolder,
+                                 reinterpret_cast<void**>(&parent), &last),
+                  S_OK);
         EXPECT_EQ(IsFolderItem(parent, last), c.folder) << c.path;
         parent->Release();
     }

@@ -167,7 +167,7 @@ LPITEMIDLIST ParseName(const std::wstring& name) {
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
     std::wstring copy = name;
-    LPITEMIDLIST list = nullptr;
+    PIDLIST_RELATIVE list = nullptr;
     if (desktop->ParseDisplayName(nullptr, nullptr, &copy[0], nullptr, &list, nullptr) != S_OK) list = nullptr;
     desktop->Release();
     return list;

@@ -89,7 +89,7 @@ TEST_F(ShortcutTest, ToARealFolder) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(Spy().IsLive(list.get()));
     char path[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetPathFromIDListA(list.get(), path));
+    ASSERT_TRUE(SHGetPathFromIDListA(static_cast<PCIDLIST_ABSOLUTE>(list.get()), path));
     EXPECT_STRCASEEQ(path, target_.c_str());
     EXPECT_TRUE(IsValidIdList(list.get()));
 }
@@ -97,7 +97,7 @@ TEST_F(ShortcutTest, ToARealFolder) {
 TEST_F(ShortcutTest, ToMyComputer) {
     List drives(TextToIdList(kMyComputer));
     WriteShortcut(AnsiToWide(root_ + "\\sflinks\\Drives.lnk"), [&](IShellLinkA* link) {
-        ASSERT_EQ(link->SetIDList(drives.get()), S_OK);
+        ASSERT_EQ(link->SetIDList(static_cast<PCIDLIST_ABSOLUTE>(drives.get())), S_OK);
     });
     List list(ShortcutToIdList(SfPath("Sf:Drives.lnk")));
     ASSERT_NE(list, nullptr);
@@ -241,7 +241,7 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
     List list(ShortcutToIdList(path));
     ASSERT_NE(list, nullptr);
     char target[MAX_PATH] = {};
-    ASSERT_TRUE(SHGetPathFromIDListA(list.get(), target));
+    ASSERT_TRUE(SHGetPathFromIDListA(static_cast<PCIDLIST_ABSOLUTE>(list.get()), target));
     EXPECT_STRCASEEQ(target, target_.c_str());
 }
 

@@ -103,7 +103,7 @@ void MakeShortcut(const std::string& path, LPCITEMIDLIST list) {
     ComPtr<IShellLinkA> link;
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                               reinterpret_cast<void**>(link.GetAddressOf())));
-    ASSERT_HRESULT_SUCCEEDED(link->SetIDList(list));
+    ASSERT_HRESULT_SUCCEEDED(link->SetIDList(static_cast<PCIDLIST_ABSOLUTE>(list)));
     ComPtr<IPersistFile> file;
     ASSERT_HRESULT_SUCCEEDED(link.As(&file));
     const std::wstring wide(path.begin(), path.end());
@@ -113,7 +113,7 @@ void MakeShortcut(const std::string& path, LPCITEMIDLIST list) {
 LPITEMIDLIST ParseName(const wchar_t* name) {
     ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
-    LPITEMIDLIST list = nullptr;
+    PIDLIST_RELATIVE list = nullptr;
     desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(name), nullptr, &list, nullptr);
     return list;
 }
@@ -667,12 +667,12 @@ TEST_F(TrayListTest, CommandLinesRecorded) {
 // The popup menu: "Schließen" above "Ausführen", the latter the default item.
 TEST(TrayForm, MenuItems) {
     Tnimbeckmainform form;
-    const auto& items = form.PopupMenu1.Items();
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].get(), form.Schlieen1);
-    EXPECT_EQ(items[1].get(), form.Ausfhren1);
-    EXPECT_EQ(form.Schlieen1->Caption, L"Schlie\u00DFen");
-    EXPECT_EQ(form.Ausfhren1->Caption, L"Ausf\u00FChren");
+    const TMenuItem& items = form.PopupMenu1.Items;
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items.Items(0), form.Schlieen1);
+    EXPECT_EQ(items.Items(1), form.Ausfhren1);
+    EXPECT_EQ(form.Schlieen1->Caption, u8"Schlie\u00DFen");
+    EXPECT_EQ(form.Ausfhren1->Caption, u8"Ausf\u00FChren");
     EXPECT_FALSE(form.Schlieen1->Default);
     EXPECT_TRUE(form.Ausfhren1->Default);
     EXPECT_EQ(form.Ausfhren1->GetParentMenu(), &form.PopupMenu1);

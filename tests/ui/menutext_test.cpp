@@ -16,6 +16,15 @@ TEST(MenuAccessKey, Table) {
     for (const auto& c : cases) EXPECT_EQ(MenuAccessKey(c.caption), c.key) << c.caption;
 }
 
+// A typed character is compared as keys are: lower-cased in the ASCII range only.
+TEST(TypedAccessKey, Table) {
+    const struct {
+        char typed;
+        char key;
+    } cases[] = {{'o', 'o'}, {'O', 'o'}, {'Z', 'z'}, {'1', '1'}, {'&', '&'}, {'\0', '\0'}, {'\xC4', '\xC4'}};
+    for (const auto& c : cases) EXPECT_EQ(TypedAccessKey(c.typed), c.key) << int(c.typed);
+}
+
 TEST(IsMenuLine, OnlyASingleDash) {
     EXPECT_TRUE(IsMenuLine("-"));
     EXPECT_FALSE(IsMenuLine("--"));

@@ -2,82 +2,74 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
-#include "application.h"
 #include "cpidl.h"
 #include "filehead.h"
-#include "globals.h"
+#include "handles.h"
 #include "linkfile.h"
 #include "listcore.h"
-#include "mainform.h"
 #include "widetext.h"
 
 // The file-information call asks the item's folder for every attribute bit when it is
 // given no mask; asked with this mask, the folder returns the same word bit for bit
 // (files, folders, shortcuts, hidden and system items, drives, Control Panel items:
 // see the listing tests).
-const ULONG AllAttributes = 0xFFFFFFFFu;
+const ULONG kAllAttributes = 0xFFFFFFFFu;
 
 namespace {
 
 // The file-information call's flags: system icon index, attributes, display name, icon
 // (small), the path being an identifier list.
-constexpr UINT FileInfoFlags = SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_DISPLAYNAME | SHGFI_ICON |
-                               SHGFI_PIDL | SHGFI_SMALLICON;
-static_assert(FileInfoFlags == 0x4B09, "file-information flags");
-
-// link, share, read-only, hidden: a folder carrying any of them is not opened as a submenu.
-constexpr ULONG NotExpandableMask = 0x000F0000u;
+constexpr UINT kFileInfoFlags =
+    SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_PIDL | SHGFI_SMALLICON;
+static_assert(kFileInfoFlags == 0x4B09, "file-information flags");
 
 // The name field of SHFILEINFOA holds at most this many characters before its NUL.
-constexpr std::size_t CaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
-
-// A list that the listing still owns on a way out.
-using OwnedIdList = UniqueIdList;
-
-template <class T>
-void ReleaseInterface(T*& pointer) {
-    if (pointer != nullptr) pointer->Release();
-    pointer = nullptr;
-}
+constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
 
 // The name a STRRET carries, as ANSI text; a string the shell allocated is freed
 // through the task allocator.
-std::string StrRetToAnsi(STRRET& name, LPCITEMIDLIST item, std::size_t limit) {
+std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
     std::string text;
     switch (name.uType) {
-    case STRRET_WSTR:
-        if (name.pOleStr != nullptr) {
-            const int bytes = WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, nullptr, 0, nullptr, nullptr);
-            if (bytes > 1) {
-                text.resize(static_cast<std::size_t>(bytes));
-                WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, &text[0], bytes, nullptr, nullptr);
-                text.resize(static_cast<std::size_t>(bytes) - 1);
+        case STRRET_WSTR:
+            if (name.pOleStr != nullptr) {
+                const UniqueCoTaskMem<wchar_t> wide(std::exchange(name.pOleStr, nullptr));
+                const int bytes =
+                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
+                if (bytes > 1) {
+                    text.resize(static_cast<std::size_t>(bytes));
+                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, &text[0], bytes, nullptr, nullptr);
+                    text.resize(static_cast<std::size_t>(bytes) - 1);
+                }
             }
-            CoTaskMemFree(name.pOleStr);
-            name.pOleStr = nullptr;
-        }
-        break;
-    case STRRET_OFFSET:
-        text = reinterpret_cast<const char*>(item) + name.uOffset;
-        break;
-    case STRRET_CSTR:
-        text.assign(name.cStr, strnlen(name.cStr, sizeof(name.cStr)));
-        break;
-    default:
-        break;
+            break;
+        case STRRET_OFFSET:
+            text = reinterpret_cast<const char*>(item) + name.uOffset;
+            break;
+        case STRRET_CSTR:
+            text.assign(name.cStr, strnlen(name.cStr, sizeof(name.cStr)));
+            break;
+        default:
+            break;
     }
     if (text.size() > limit) text.resize(limit);
     return text;
 }
 
+// The end of a listing: every relative list it gathered is freed, in index order.
+void FreeRelativeLists(TOMenuList& relatives) noexcept {
+    for (TMenuRecord& record : relatives) {
+        const UniqueIdList list(std::exchange(record.IdList, nullptr));
+    }
+}
+
 }  // namespace
 
-void AddObjectItem(const std::string& caption, LPITEMIDLIST relative, LPITEMIDLIST absolute, int iconIndex,
-                   bool folder, bool expandable, TObjectList& objects, TOMenuList& relatives) {
+void AddObjectItem(const std::string& caption, PITEMID_CHILD relative, PIDLIST_ABSOLUTE absolute,
+                   int iconIndex, bool folder, bool expandable, TObjectList& objects, TOMenuList& relatives) {
     // Room first, so that the two arrays grow together or not at all (growing by half
     // keeps the appends of a large folder linear).
     const auto makeRoom = [](auto& array) {
@@ -97,24 +89,30 @@ void AddObjectItem(const std::string& caption, LPITEMIDLIST relative, LPITEMIDLI
     relatives.push_back(record);
 }
 
-bool IsFileShown(LPCITEMIDLIST list, bool showSystemFiles) {
+void FreeObjectLists(TObjectList& objects) noexcept {
+    for (TObjectItem& entry : objects) {
+        const UniqueAbsoluteList list(std::exchange(entry.IdList, nullptr));
+    }
+}
+
+bool IsFileShown(PCIDLIST_ABSOLUTE list, bool showSystemFiles) {
     if (showSystemFiles) return true;
     char path[2049] = {};
     if (!SHGetPathFromIDListA(list, path)) return true;  // no file-system path
     return !HasSystemFileExtension(path);
 }
 
-bool IsFileShown(LPCITEMIDLIST list) {
-    return IsFileShown(list, ShowSystemFiles);
-}
-
 void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& objects, int lo, int hi) {
     const int count = static_cast<int>(relatives.size());
     if (lo < 0 || hi >= count || objects.size() != relatives.size()) return;
+    // The records hold plain lists; each is relative to the listed folder.
+    const auto relativeAt = [&](int k) {
+        return static_cast<PCUIDLIST_RELATIVE>(relatives[static_cast<std::size_t>(k)].IdList);
+    };
     HoareSort(
-        lo, hi, [&](int k) { return relatives[static_cast<std::size_t>(k)].IdList; },
-        [&](int k, LPITEMIDLIST pivot) {
-            const HRESULT status = folder->CompareIDs(0, relatives[static_cast<std::size_t>(k)].IdList, pivot);
+        lo, hi, relativeAt,
+        [&](int k, PCUIDLIST_RELATIVE pivot) {
+            const HRESULT status = folder->CompareIDs(0, relativeAt(k), pivot);
             // The sign sits in the low 16 bits, read as a signed 16-bit number; the rest
             // of the status (a failure included) is not looked at.
             return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
@@ -125,11 +123,11 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
         });
 }
 
-bool GetFileInfoFacts(LPCITEMIDLIST absolute, TItemFacts& facts) {
+bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
     SHFILEINFOA info{};
     const DWORD_PTR result =
-        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), FileInfoFlags);
-    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
+    const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     if (result == 0) return false;
     facts.Caption.assign(info.szDisplayName, strnlen(info.szDisplayName, sizeof(info.szDisplayName)));
     facts.Attributes = info.dwAttributes;
@@ -140,11 +138,11 @@ bool GetFileInfoFacts(LPCITEMIDLIST absolute, TItemFacts& facts) {
 namespace {
 
 // The caption and the attributes, asked of the folder.
-bool GetFolderNameAndAttributes(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& facts) {
+bool GetFolderNameAndAttributes(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
-    facts.Caption = StrRetToAnsi(name, relative, CaptionLimit);
-    SFGAOF attributes = AllAttributes;
+    facts.Caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    SFGAOF attributes = kAllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
     return true;
@@ -152,7 +150,7 @@ bool GetFolderNameAndAttributes(IShellFolder* folder, LPCITEMIDLIST relative, TI
 
 // Whether the shell may load a shortcut of the folder: a file-system shortcut whose
 // file can't be read, or whose target list is damaged, is not loaded.
-bool ShortcutIsLoadable(IShellFolder* folder, LPCITEMIDLIST relative, ULONG attributes) {
+bool ShortcutIsLoadable(IShellFolder* folder, PCUITEMID_CHILD relative, ULONG attributes) {
     if ((attributes & SFGAO_FILESYSTEM) == 0) return true;
     std::string path;
     if (!GetParsingPath(folder, relative, path)) return true;
@@ -164,7 +162,7 @@ bool ShortcutIsLoadable(IShellFolder* folder, LPCITEMIDLIST relative, ULONG attr
 // The icon of a shortcut that is not loaded: the one of its file type, which the
 // file-information call gives from the name alone (the file is not opened); 0 when it
 // gives none.
-int UnloadedShortcutIcon(IShellFolder* folder, LPCITEMIDLIST relative) {
+int UnloadedShortcutIcon(IShellFolder* folder, PCUITEMID_CHILD relative) {
     std::string path;
     GetParsingPath(folder, relative, path);
     const std::string::size_type slash = path.find_last_of("\\:");
@@ -179,7 +177,7 @@ int UnloadedShortcutIcon(IShellFolder* folder, LPCITEMIDLIST relative) {
 
 }  // namespace
 
-bool GetFolderFacts(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& facts) {
+bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
     if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
     const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
     if (icon < 0) return false;
@@ -195,7 +193,8 @@ bool GetFolderFacts(IShellFolder* folder, LPCITEMIDLIST relative, TItemFacts& fa
 // file-information call made. Both that call and the folder's icon mapping load the
 // shortcut to find its target, so a damaged shortcut file gets neither: it keeps the
 // folder's caption and attributes and the icon of its file type.
-bool GetItemFacts(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST absolute, TItemFacts& facts) {
+bool GetItemFacts(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
+                  TItemFacts& facts) {
     if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
     if ((facts.Attributes & SFGAO_LINK) == 0) {
         const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
@@ -210,7 +209,7 @@ bool GetItemFacts(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST ab
     return GetFileInfoFacts(absolute, facts);
 }
 
-bool GetParsingPath(IShellFolder* folder, LPCITEMIDLIST relative, std::string& path) {
+bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& path) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_FORPARSING, &name))) return false;
     // The same room as the path buffer of IsFileShown.
@@ -218,7 +217,8 @@ bool GetParsingPath(IShellFolder* folder, LPCITEMIDLIST relative, std::string& p
     return !path.empty();
 }
 
-bool IsListedFileShown(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLIST absolute, bool showSystemFiles) {
+bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
+                       bool showSystemFiles) {
     if (showSystemFiles) return true;
     // The listed folder names a file-system item by its path for parsing at almost no
     // cost, where SHGetPathFromIDListA walks the whole absolute list from the desktop
@@ -229,74 +229,60 @@ bool IsListedFileShown(IShellFolder* folder, LPCITEMIDLIST relative, LPCITEMIDLI
     return !HasSystemFileExtension(path);
 }
 
-void ReadFolderInto(TObjectList& list, LPCITEMIDLIST folder, IShellFolder* desktop, HWND owner,
+void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* desktop, HWND owner,
                     bool showHiddenItems, bool showSystemFiles, TFactSource source) {
     list.clear();
     // Element k holds the relative list of entry k; owned here and freed at the end.
     TOMenuList relatives;
-    IShellFolder* listed = nullptr;
-    IEnumIDList* items = nullptr;
+    ComPtr<IShellFolder> listed;
+    ComPtr<IEnumIDList> items;
     try {
         // The desktop is read for a null list and for the empty list that names it.
         if (desktop == nullptr) return;
         if (folder == nullptr || GetIdListSize(folder) <= 2) {
             listed = desktop;
-            listed->AddRef();
-        } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_IShellFolder,
-                                                reinterpret_cast<void**>(&listed)))) {
-            listed = nullptr;
+        } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_PPV_ARGS(&listed)))) {
+            listed.Detach();  // what a failed call leaves there is no reference of ours
         }
-        if (listed != nullptr) {
+        if (listed) {
             SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
             if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
-            if (listed->EnumObjects(owner, flags, &items) != S_OK) ReleaseInterface(items);
+            if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
         }
-        if (items != nullptr) {
-            const bool folderFacts = source == TFactSource::ListedFolder;
-            LPITEMIDLIST delivered = nullptr;
-            while (items->Next(1, &delivered, nullptr) == S_OK) {
-                OwnedIdList relative(delivered);
-                delivered = nullptr;
-                if (!relative) continue;
-                // An item is left out when its absolute list or its facts can't be had:
-                // it never shows another item's data.
-                OwnedIdList absolute(JoinIdLists(folder, relative.get()));
-                if (!absolute) continue;
-                TItemFacts facts;
-                const bool known = folderFacts ? GetItemFacts(listed, relative.get(), absolute.get(), facts)
-                                               : GetFileInfoFacts(absolute.get(), facts);
-                if (!known) continue;
-                const bool isFolder = IsFolderItem(listed, relative.get());
-                // System-type files are filtered; folders and items outside the file
-                // system never are.
-                if ((facts.Attributes & SFGAO_FILESYSTEM) != 0 && !isFolder) {
-                    const bool shown = folderFacts
-                                           ? IsListedFileShown(listed, relative.get(), absolute.get(), showSystemFiles)
-                                           : IsFileShown(absolute.get(), showSystemFiles);
-                    if (!shown) continue;
-                }
-                const bool expandable = (facts.Attributes & NotExpandableMask) == 0;
-                AddObjectItem(facts.Caption, relative.get(), absolute.get(), facts.IconIndex, isFolder, expandable,
-                              list, relatives);
-                relative.release();
-                absolute.release();
+        const bool folderFacts = source == TFactSource::ListedFolder;
+        while (items) {
+            UniqueChildList relative;
+            if (items->Next(1, PidlOut(relative), nullptr) != S_OK) break;
+            if (!relative) continue;
+            // An item is left out when its absolute list or its facts can't be had: it
+            // never shows another item's data.
+            UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative.get())));
+            if (!absolute) continue;
+            TItemFacts facts;
+            const bool known = folderFacts ? GetItemFacts(listed.Get(), relative.get(), absolute.get(), facts)
+                                           : GetFileInfoFacts(absolute.get(), facts);
+            if (!known) continue;
+            const bool isFolder = IsFolderItem(listed.Get(), relative.get());
+            // System-type files are filtered; folders and items outside the file system
+            // never are.
+            if ((facts.Attributes & SFGAO_FILESYSTEM) != 0 && !isFolder) {
+                const bool shown = folderFacts ? IsListedFileShown(listed.Get(), relative.get(),
+                                                                   absolute.get(), showSystemFiles)
+                                               : IsFileShown(absolute.get(), showSystemFiles);
+                if (!shown) continue;
             }
+            const bool expandable = (facts.Attributes & kNotExpandableMask) == 0;
+            AddObjectItem(facts.Caption, relative.get(), absolute.get(), facts.IconIndex, isFolder,
+                          expandable, list, relatives);
+            // The arrays hold both lists now.
+            relative.release();
+            absolute.release();
         }
-        if (!list.empty()) SortObjectList(listed, relatives, list, 0, static_cast<int>(list.size()) - 1);
+        if (!list.empty())
+            SortObjectList(listed.Get(), relatives, list, 0, static_cast<int>(list.size()) - 1);
     } catch (...) {
         // The listing ends quietly with the entries gathered so far.
     }
-    IdListFreer release;
-    for (TMenuRecord& record : relatives) {
-        release(record.IdList);
-        record.IdList = nullptr;
-    }
-    ReleaseInterface(items);
-    ReleaseInterface(listed);
-}
-
-// The form's listing: the desktop folder and the view flags that the form read, the
-// application's window as the enumeration's owner.
-void Tlarkspinmainform::ReadDir(TObjectList& list, LPCITEMIDLIST folder) {
-    ReadFolderInto(list, folder, DesktopFolder, Application.Handle(), ShowHiddenItems, ShowSystemFiles);
+    FreeRelativeLists(relatives);
+    // The enumerator goes before the folder it enumerates (the owners' order).
 }

@@ -7,6 +7,7 @@
 #include "apperror.h"
 #include "bmpfile.h"
 #include "csetting.h"
+#include "handles.h"
 #include "marginlayout.h"
 
 std::string BannerFile;
@@ -16,19 +17,33 @@ HBITMAP BannerBitmap = nullptr;
 
 namespace {
 
-// The memory device context that holds BannerBitmap for copying, and what it held before.
-HDC gBannerDC = nullptr;
-HGDIOBJ gBannerDCOld = nullptr;
-int gBannerWidth = 0;
-int gBannerHeight = 0;
+// The banner's picture, selected into a memory device context of its own for copying.
+// Its parts go in the reverse order: the DC's own bitmap back in, the DC, the picture.
+class TBannerPicture {
+public:
+    // Raises AppError "Bitmap image is not valid" when the system can't make it.
+    explicit TBannerPicture(const TDecodedBitmap& picture);
+    TBannerPicture(const TBannerPicture&) = delete;
+    TBannerPicture& operator=(const TBannerPicture&) = delete;
+
+    HBITMAP Bitmap() const { return bitmap_.get(); }
+    HDC DC() const { return dc_.get(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+private:
+    UniqueBitmap bitmap_;
+    UniqueDC dc_;
+    std::unique_ptr<TSelectedObject> selected_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The loaded picture; null when the menu has no banner. BannerBitmap names its bitmap.
+std::unique_ptr<TBannerPicture> gBanner;
 
 // A bitmap file larger than this cannot hold a picture we would decode.
 constexpr LONGLONG kMaxBitmapFileSize = 4 * kMaxBitmapPixels + (1 << 20);
-
-struct HandleCloser {
-    void operator()(HANDLE h) const { CloseHandle(h); }
-};
-using UniqueFile = std::unique_ptr<void, HandleCloser>;
 
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
@@ -37,19 +52,20 @@ bool FileExists(const std::string& path) {
 }
 
 TDecodedBitmap ReadBitmapFile(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw AppError("Cannot open file " + path);
-    UniqueFile file(h);
+    const UniqueHandle file = FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw AppError("Cannot open file " + path);
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(h, &size)) throw AppError("Cannot open file " + path);
+    if (!GetFileSizeEx(file.get(), &size)) throw AppError("Cannot open file " + path);
     if (size.QuadPart > kMaxBitmapFileSize) throw AppError("Bitmap image is not valid");
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
     std::size_t done = 0;
     while (done < data.size()) {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24));
-        if (!ReadFile(h, data.data() + done, want, &got, nullptr)) throw AppError("Cannot open file " + path);
+        if (!ReadFile(file.get(), data.data() + done, want, &got, nullptr)) {
+            throw AppError("Cannot open file " + path);
+        }
         if (got == 0) break;  // the file became shorter while we read it
         done += got;
     }
@@ -67,8 +83,8 @@ TDecodedBitmap ReadBitmapResource(const char* name) {
     return DecodePackedBitmap(static_cast<const std::uint8_t*>(data), SizeofResource(module, info));
 }
 
-// Makes BannerBitmap from a decoded picture and selects it into its own memory DC.
-void MakeBannerBitmap(const TDecodedBitmap& picture) {
+TBannerPicture::TBannerPicture(const TDecodedBitmap& picture)
+    : width_(picture.Width), height_(picture.Height) {
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
     bmi.bmiHeader.biWidth = picture.Width;
@@ -77,33 +93,21 @@ void MakeBannerBitmap(const TDecodedBitmap& picture) {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr || bits == nullptr) {
-        if (bitmap != nullptr) DeleteObject(bitmap);
-        throw AppError("Bitmap image is not valid");
-    }
+    bitmap_.reset(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_ || bits == nullptr) throw AppError("Bitmap image is not valid");
     // 0x00RRGGBB in memory is the blue, green, red, unused byte order of a 32-bit DIB.
     std::copy(picture.Pixels.begin(), picture.Pixels.end(), static_cast<std::uint32_t*>(bits));
     GdiFlush();
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (dc == nullptr) {
-        DeleteObject(bitmap);
-        throw AppError("Bitmap image is not valid");
-    }
-    gBannerDCOld = SelectObject(dc, bitmap);
-    gBannerDC = dc;
-    BannerBitmap = bitmap;
-    gBannerWidth = picture.Width;
-    gBannerHeight = picture.Height;
+    dc_.reset(CreateCompatibleDC(nullptr));
+    if (!dc_) throw AppError("Bitmap image is not valid");
+    selected_ = std::make_unique<TSelectedObject>(dc_.get(), bitmap_.get());
 }
 
 TColor PixelToColor(std::uint32_t rgb) {
     return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
 }
 
-bool NewStyleControls() {
-    return LOBYTE(LOWORD(GetVersion())) >= 4;
-}
+bool NewStyleControls() { return LOBYTE(LOWORD(GetVersion())) >= 4; }
 
 }  // namespace
 
@@ -113,12 +117,10 @@ COLORREF ColorToRGB(TColor color) {
 }
 
 void DrawLine(HDC canvas, TColor color, int x1, int y1, int x2, int y2) {
-    HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(color));
-    HGDIOBJ old = SelectObject(canvas, pen);
+    const UniquePen pen(CreatePen(PS_SOLID, 1, ColorToRGB(color)));
+    const TSelectedObject selected(canvas, pen.get());
     MoveToEx(canvas, x1, y1, nullptr);
     LineTo(canvas, x2, y2);
-    SelectObject(canvas, old);
-    DeleteObject(pen);
 }
 
 int LoadBanner() {
@@ -127,7 +129,7 @@ int LoadBanner() {
     BannerColor = clNone;
     BannerShown = true;
     {
-        TRegKey registry;
+        TRegistry registry;
         OpenSettingsKey(registry, "Larkspin", "", false);  // a missing key reads as missing values
         if (registry.ValueExists("Bitmap")) BannerFile = registry.ReadString("Bitmap");
         if (registry.ValueExists("Color")) {
@@ -146,40 +148,32 @@ int LoadBanner() {
         picture = ReadBitmapResource("LKBITMAP");
         BannerColor = clWhite;
     }
-    MakeBannerBitmap(picture);
+    gBanner = std::make_unique<TBannerPicture>(picture);
+    BannerBitmap = gBanner->Bitmap();
     return picture.Width + 2;
 }
 
 void FreeBanner() {
-    if (gBannerDC != nullptr) {
-        SelectObject(gBannerDC, gBannerDCOld);
-        DeleteDC(gBannerDC);
-        gBannerDC = nullptr;
-        gBannerDCOld = nullptr;
-    }
-    if (BannerBitmap != nullptr) {
-        DeleteObject(BannerBitmap);
-        BannerBitmap = nullptr;
-    }
-    gBannerWidth = gBannerHeight = 0;
+    BannerBitmap = nullptr;
+    gBanner.reset();
 }
 
 void PaintBanner(const RECT& rect, HDC canvas, TColor color) {
-    if (gBannerDC == nullptr || canvas == nullptr) return;
+    if (!gBanner || canvas == nullptr) return;
     const TMarginPlan plan =
-        PlanMargin({rect.left, rect.top, rect.right, rect.bottom}, gBannerHeight, NewStyleControls());
+        PlanMargin({rect.left, rect.top, rect.right, rect.bottom}, gBanner->Height(), NewStyleControls());
 
     // clNone means no colour: the fill is left out (the loaded settings never leave it so).
     if (color != clNone) {
-        HBRUSH brush = CreateSolidBrush(ColorToRGB(color));
+        const UniqueBrush brush(CreateSolidBrush(ColorToRGB(color)));
         const RECT fill{plan.Fill.Left, plan.Fill.Top, plan.Fill.Right, plan.Fill.Bottom};
-        FillRect(canvas, &fill, brush);
-        DeleteObject(brush);
+        FillRect(canvas, &fill, brush.get());
     }
     // Whole pixels when the picture is stretched (only without new-style controls).
     const int oldMode = SetStretchBltMode(canvas, COLORONCOLOR);
     StretchBlt(canvas, plan.Picture.Left, plan.Picture.Top, plan.Picture.Right - plan.Picture.Left,
-               plan.Picture.Bottom - plan.Picture.Top, gBannerDC, 0, 0, gBannerWidth, gBannerHeight, SRCCOPY);
+               plan.Picture.Bottom - plan.Picture.Top, gBanner->DC(), 0, 0, gBanner->Width(),
+               gBanner->Height(), SRCCOPY);
     if (oldMode != 0) SetStretchBltMode(canvas, oldMode);
     if (plan.EtchedLine) {
         DrawLine(canvas, clBtnShadow, plan.ShadowX, rect.top, plan.ShadowX, rect.bottom);
