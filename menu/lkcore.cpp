@@ -1,6 +1,9 @@
 #include "lkcore.h"
 
 #include <climits>
+#include <cstdint>
+
+#include "textbytes.h"
 
 std::string DoubleAmpersands(const std::string& text) {
     std::string result = text;
@@ -35,13 +38,9 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
 }
 
 bool ParseRecordIndex(const std::string& hint, int& index) {
-    if (hint.empty() || hint.size() > 10) return false;
-    long long value = 0;
-    for (char c : hint) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value > INT_MAX) return false;
+    if (hint.size() > 10) return false;  // leading zeros count here
+    std::uint32_t value = 0;
+    if (!ReadDecimalDigits32(hint, 0, INT_MAX, value)) return false;
     index = static_cast<int>(value);
     return true;
 }

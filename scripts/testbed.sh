@@ -1,13 +1,10 @@
 # Sourced by test.sh and run.sh: a private Xvfb display and a ready Wine prefix template.
 #   testbed_start BUILD_DIR   starts Xvfb, makes the template prefix, exports DISPLAY,
-#                             WINE_TEMPLATE, WINE_RUNS, WINEDEBUG, WINEDLLOVERRIDES
+#                             WINE_TEMPLATE, WINE_RUNS
 #   testbed_stop              ends every wineserver of the run and the Xvfb
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=/usr/lib/wine/wineserver64
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
-export WINE WINESERVER
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The Wine settings (WINE, WINESERVER, WINEDEBUG, WINEDLLOVERRIDES) come from
+# wine-env.sh and are exported for everything the run starts.
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
 TESTBED_XVFB_PID=""
 TESTBED_DIR=""

@@ -6,11 +6,7 @@
 # is ended before we return. Program output goes to files first: Wine's background
 # services inherit the program's descriptors and would keep CTest's pipe open.
 set -u
-WINE=${WINE:-/usr/lib/wine/wine64}
-WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver64}
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 
 work=$(mktemp -d "${WINE_RUNS:-${TMPDIR:-/tmp}}/run.XXXXXX")
 if [ -n "${WINE_TEMPLATE:-}" ] && [ -d "$WINE_TEMPLATE" ]; then

@@ -6,13 +6,13 @@
 #include "comerror.h"
 #include "cstring.h"
 #include "idtext.h"
+#include "textbytes.h"
 
 namespace {
 
 unsigned ItemCount(LPCITEMIDLIST item) {
     // The count is a 16-bit little-endian word, not necessarily aligned.
-    const BYTE* bytes = reinterpret_cast<const BYTE*>(item);
-    return bytes[0] | (bytes[1] << 8);
+    return ReadLe16(reinterpret_cast<const std::uint8_t*>(item));
 }
 
 }  // namespace

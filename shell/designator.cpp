@@ -1,25 +1,10 @@
 #include "designator.h"
 
-namespace {
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// True when text begins with prefix (given in lower case), ASCII case ignored.
-bool HasPrefix(const std::string& text, const char* prefix) {
-    std::size_t i = 0;
-    for (; prefix[i] != '\0'; ++i) {
-        if (i >= text.size() || AsciiLower(text[i]) != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "textbytes.h"
 
 Designator ParseDesignator(const std::string& text) {
-    if (HasPrefix(text, "pidl:")) return {DesignatorKind::IdList, text.substr(5)};
-    if (HasPrefix(text, "sf:")) return {DesignatorKind::Shortcut, text.substr(3)};
+    if (AsciiStartsWithNoCase(text, "pidl:")) return {DesignatorKind::IdList, text.substr(5)};
+    if (AsciiStartsWithNoCase(text, "sf:")) return {DesignatorKind::Shortcut, text.substr(3)};
     return {DesignatorKind::Path, text};
 }
 

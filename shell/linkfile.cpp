@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "textbytes.h"
+
 namespace {
 
 // Header size 0x4C, then the shell link class {00021401-0000-0000-C000-000000000046}.
@@ -9,10 +11,6 @@ const std::uint8_t kHeaderStart[20] = {0x4C, 0x00, 0x00, 0x00, 0x01, 0x14, 0x02,
                                        0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 constexpr std::size_t kFlagsOffset = 20;
 constexpr std::uint8_t kHasTargetList = 0x01;
-
-std::size_t Word(const std::uint8_t* bytes) {
-    return static_cast<std::size_t>(bytes[0] | (bytes[1] << 8));
-}
 
 }  // namespace
 
@@ -34,12 +32,12 @@ std::size_t SoundListEnd(const std::uint8_t* head, std::size_t size, std::size_t
 
     if (size < kLinkListSizeOffset + 2) return kNotSound;
     std::size_t pos = kLinkListSizeOffset + 2;
-    const std::size_t end = pos + Word(head + kLinkListSizeOffset);
+    const std::size_t end = pos + ReadLe16(head + kLinkListSizeOffset);
     if (end > size) return kNotSound;
     sectionEnd = end;
     for (;;) {
         if (pos + 2 > end) return kNotSound;
-        const std::size_t count = Word(head + pos);
+        const std::size_t count = ReadLe16(head + pos);
         if (count == 0) return pos + 2;
         if (count < 2) return kNotSound;
         pos += count;

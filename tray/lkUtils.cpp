@@ -7,6 +7,7 @@
 #include "handles.h"
 #include "designator.h"
 #include "shortcut.h"
+#include "textbytes.h"
 #include "traycore.h"
 
 namespace {

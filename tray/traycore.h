@@ -16,9 +16,6 @@ constexpr int kEntryProgram = 1;     // Type "app": starts the entry's own progr
 // empty text, trailing characters, a number out of the 32-bit range) gives 0.
 int ReadListInteger(const std::string& text);
 
-// ASCII letters "A" to "Z" turned into lower case; other bytes unchanged.
-std::string AsciiLowerCase(const std::string& text);
-
 // The section names that GetPrivateProfileString hands back for a null section: names
 // each ended by a zero byte. Only the first length bytes are looked at; a name whose
 // zero byte lies beyond them did not fit and is left out, and an empty name ends the list.

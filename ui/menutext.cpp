@@ -1,10 +1,6 @@
 #include "menutext.h"
 
-namespace {
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
+#include "textbytes.h"
 
 char MenuAccessKey(const std::string& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {

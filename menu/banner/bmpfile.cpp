@@ -1,6 +1,7 @@
 #include "bmpfile.h"
 
 #include "apperror.h"
+#include "textbytes.h"
 
 namespace {
 
@@ -11,12 +12,6 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 enum Compression : std::uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6 };
 
 [[noreturn]] void Invalid() { throw AppError("Bitmap image is not valid"); }
-
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t U32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // One colour channel described by a bit mask (BI_BITFIELDS and the 16/32-bit defaults).
 struct Channel {
@@ -54,28 +49,28 @@ struct Layout {
 Layout ReadHeader(const std::uint8_t* data, std::size_t size, std::size_t& afterHeader) {
     Layout l;
     if (size < 4) Invalid();
-    l.headerSize = U32(data);
+    l.headerSize = ReadLe32(data);
     if (l.headerSize == kCoreHeaderSize) {
         if (size < kCoreHeaderSize) Invalid();
-        l.width = U16(data + 4);
-        l.height = U16(data + 6);
-        if (U16(data + 8) != 1) Invalid();
-        l.bitCount = U16(data + 10);
+        l.width = ReadLe16(data + 4);
+        l.height = ReadLe16(data + 6);
+        if (ReadLe16(data + 8) != 1) Invalid();
+        l.bitCount = ReadLe16(data + 10);
         if (l.bitCount != 1 && l.bitCount != 4 && l.bitCount != 8 && l.bitCount != 24) Invalid();
         afterHeader = kCoreHeaderSize;
     } else if (l.headerSize == 40 || l.headerSize == 52 || l.headerSize == 56 || l.headerSize == 108 ||
                l.headerSize == 124) {
         if (size < l.headerSize) Invalid();
-        const std::int32_t w = static_cast<std::int32_t>(U32(data + 4));
-        const std::int32_t h = static_cast<std::int32_t>(U32(data + 8));
+        const std::int32_t w = static_cast<std::int32_t>(ReadLe32(data + 4));
+        const std::int32_t h = static_cast<std::int32_t>(ReadLe32(data + 8));
         l.width = w;
         l.topDown = h < 0;
         l.height = h < 0 ? -static_cast<std::int64_t>(h) : h;
-        if (U16(data + 12) != 1) Invalid();
-        l.bitCount = U16(data + 14);
-        l.compression = U32(data + 16);
-        l.sizeImage = U32(data + 20);
-        l.colorsUsed = U32(data + 32);
+        if (ReadLe16(data + 12) != 1) Invalid();
+        l.bitCount = ReadLe16(data + 14);
+        l.compression = ReadLe32(data + 16);
+        l.sizeImage = ReadLe32(data + 20);
+        l.colorsUsed = ReadLe32(data + 32);
         afterHeader = l.headerSize;
         switch (l.compression) {
             case kRgb:
@@ -96,10 +91,10 @@ Layout ReadHeader(const std::uint8_t* data, std::size_t size, std::size_t& after
                     // The masks follow the 40-byte header (a fourth, alpha, one with BI_ALPHABITFIELDS).
                     const std::size_t count = l.compression == kAlphaBitfields ? 4 : 3;
                     if (size - afterHeader < count * 4) Invalid();
-                    for (int i = 0; i < 3; ++i) l.masks[i] = U32(data + afterHeader + 4 * i);
+                    for (int i = 0; i < 3; ++i) l.masks[i] = ReadLe32(data + afterHeader + 4 * i);
                     afterHeader += count * 4;
                 } else {
-                    for (int i = 0; i < 3; ++i) l.masks[i] = U32(data + 40 + 4 * i);
+                    for (int i = 0; i < 3; ++i) l.masks[i] = ReadLe32(data + 40 + 4 * i);
                 }
                 break;
             default:  // JPEG or PNG inside a bitmap, or unknown
@@ -140,8 +135,7 @@ std::vector<std::uint32_t> ReadColorTable(const Layout& l, const std::uint8_t* d
     if (at > limit || (limit - at) / entry < count) Invalid();
     table.resize(full, 0);  // indexes past a short table read as black
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = data + at + i * entry;
-        table[i] = (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+        table[i] = ReadLe24(data + at + i * entry);  // blue, green, red
     }
     return table;
 }
@@ -167,13 +161,11 @@ void DecodeUncompressed(const Layout& l, const std::vector<std::uint32_t>& table
                 case 8:
                     color = table[line[x]];
                     break;
-                case 24: {
-                    const std::uint8_t* p = line + x * 3;
-                    color = (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+                case 24:
+                    color = ReadLe24(line + x * 3);  // blue, green, red
                     break;
-                }
                 default: {  // 16 or 32 bits with channel masks
-                    const std::uint32_t v = l.bitCount == 16 ? U16(line + x * 2) : U32(line + x * 4);
+                    const std::uint32_t v = l.bitCount == 16 ? ReadLe16(line + x * 2) : ReadLe32(line + x * 4);
                     color = (red.Scale(v) << 16) | (green.Scale(v) << 8) | blue.Scale(v);
                     break;
                 }
@@ -275,7 +267,7 @@ TDecodedBitmap Decode(const std::uint8_t* data, std::size_t size, bool packed, s
 
 TDecodedBitmap DecodeBitmapFile(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr || size < kFileHeaderSize || data[0] != 'B' || data[1] != 'M') Invalid();
-    const std::uint32_t offBits = U32(data + 10);
+    const std::uint32_t offBits = ReadLe32(data + 10);
     if (offBits < kFileHeaderSize || offBits > size) Invalid();
     return Decode(data + kFileHeaderSize, size - kFileHeaderSize, false, offBits - kFileHeaderSize);
 }

@@ -3,17 +3,14 @@
 #include <array>
 
 #include "linkfile.h"
+#include "textbytes.h"
 
 std::string PathExtension(const std::string& path) {
     const std::string::size_type dot = path.rfind('.');
     if (dot == std::string::npos) return std::string();
     const std::string::size_type separator = path.find_last_of("\\:");
     if (separator != std::string::npos && separator > dot) return std::string();
-    std::string extension = path.substr(dot);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return extension;
+    return AsciiLowerCase(path.substr(dot));
 }
 
 bool HasSystemFileExtension(const std::string& path) {

@@ -1,8 +1,8 @@
 """End-to-end test bed: real programs under Wine on the run's Xvfb display.
 
-scripts/test.sh exports DISPLAY, WINE_TEMPLATE and WINE_RUNS; CTest adds LARK_BIN (the
-mingw build folder) and LARK_SRC. A Session is a private copy of the template prefix
-with its own wineserver:
+scripts/test.sh exports DISPLAY, WINE_TEMPLATE and WINE_RUNS and the Wine settings of
+scripts/wine-env.sh; CTest adds LARK_BIN (the mingw build folder) and LARK_SRC. A Session
+is a private copy of the template prefix with its own wineserver:
 
     with Session("menu_basic") as s:
         folder = s.mkdir("fixture")              # a real folder (unix path)
@@ -23,18 +23,34 @@ import subprocess
 import tempfile
 import time
 
-WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
-WINESERVER = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "wineserver"
 CONVERT = "/usr/bin/convert"  # the real ImageMagick, not a stand-in earlier on the path
 IMPORT = "/usr/bin/import"
 BIN = os.environ.get("LARK_BIN", "")
 SRC = os.environ.get("LARK_SRC", "")
 
+_WINE_NAMES = ("WINE", "WINESERVER", "WINEDEBUG", "WINEDLLOVERRIDES")
+
+
+def _wine_settings():
+    """The Wine settings of scripts/wine-env.sh: as the test scripts export them, or, when
+    one is missing (this module used on its own), as that file gives them."""
+    if all(os.environ.get(name) for name in _WINE_NAMES):
+        return {name: os.environ[name] for name in _WINE_NAMES}
+    src = SRC or os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)
+    script = os.path.join(src, "scripts", "wine-env.sh")
+    out = subprocess.run(["bash", "-c", '. "$1" && printf "%s\\0" "$WINE" "$WINESERVER" "$WINEDEBUG" '
+                          '"$WINEDLLOVERRIDES"', "wine-env", script], check=True, capture_output=True).stdout
+    return dict(zip(_WINE_NAMES, out.decode().split("\0")))
+
+
+_WINE = _wine_settings()
+WINE = _WINE["WINE"]
+WINESERVER = _WINE["WINESERVER"]
+
 
 def _env(extra=None):
     env = dict(os.environ)
-    env["WINEDEBUG"] = "-all"
-    env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
+    env.update(_WINE)
     if extra:
         env.update(extra)
     return env

@@ -10,6 +10,7 @@
 #include "apperror.h"
 #include "banner_bmpmaker.h"
 #include "bmpfile.h"
+#include "textbytes.h"
 
 namespace {
 
@@ -335,8 +336,8 @@ TEST(BuiltInPicture, HeaderAndLook) {
     std::ifstream in(LARK_SOURCE_DIR "/resources/lkbitmap.bmp", std::ios::binary);
     ASSERT_TRUE(in) << "resources/lkbitmap.bmp";
     const std::vector<std::uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](std::size_t at) { return f[at] | (f[at + 1] << 8) | (f[at + 2] << 16) | (f[at + 3] << 24); };
-    auto u16 = [&](std::size_t at) { return f[at] | (f[at + 1] << 8); };
+    auto u32 = [&](std::size_t at) { return static_cast<int>(ReadLe32(&f[at])); };
+    auto u16 = [&](std::size_t at) { return static_cast<int>(ReadLe16(&f[at])); };
     ASSERT_EQ(f.size(), 14u + 40u + 10640u);
     EXPECT_EQ(f[0], 'B');
     EXPECT_EQ(f[1], 'M');

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "test_bytes.h"
+
 struct BmpFields {
     std::uint32_t headerSize = 40;  // 12, 40, 52, 56, 108 or 124
     std::int32_t width = 1;
@@ -20,43 +22,34 @@ struct BmpFields {
     bool autoColorsUsed = true;          // a short table sets colorsUsed to its length
 };
 
-inline void Put16(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    v.push_back(static_cast<std::uint8_t>(x));
-    v.push_back(static_cast<std::uint8_t>(x >> 8));
-}
-inline void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
-    Put16(v, x & 0xFFFF);
-    Put16(v, x >> 16);
-}
-
 // The packed form: header, masks, colour table, pixels.
 inline std::vector<std::uint8_t> MakePackedBmp(const BmpFields& s) {
     std::vector<std::uint8_t> v;
-    Put32(v, s.headerSize);
+    AppendLe32(v, s.headerSize);
     if (s.headerSize == 12) {
-        Put16(v, static_cast<std::uint32_t>(s.width));
-        Put16(v, static_cast<std::uint32_t>(s.height));
-        Put16(v, s.planes);
-        Put16(v, s.bitCount);
+        AppendLe16(v, static_cast<std::uint32_t>(s.width));
+        AppendLe16(v, static_cast<std::uint32_t>(s.height));
+        AppendLe16(v, s.planes);
+        AppendLe16(v, s.bitCount);
     } else {
-        Put32(v, static_cast<std::uint32_t>(s.width));
-        Put32(v, static_cast<std::uint32_t>(s.height));
-        Put16(v, s.planes);
-        Put16(v, s.bitCount);
-        Put32(v, s.compression);
-        Put32(v, s.sizeImage != 0 || s.compression == 0 ? s.sizeImage : static_cast<std::uint32_t>(s.pixels.size()));
-        Put32(v, 2835);
-        Put32(v, 2835);
+        AppendLe32(v, static_cast<std::uint32_t>(s.width));
+        AppendLe32(v, static_cast<std::uint32_t>(s.height));
+        AppendLe16(v, s.planes);
+        AppendLe16(v, s.bitCount);
+        AppendLe32(v, s.compression);
+        AppendLe32(v, s.sizeImage != 0 || s.compression == 0 ? s.sizeImage : static_cast<std::uint32_t>(s.pixels.size()));
+        AppendLe32(v, 2835);
+        AppendLe32(v, 2835);
         std::uint32_t colorsUsed = s.colorsUsed;
         if (colorsUsed == 0 && s.autoColorsUsed && s.bitCount <= 8 && !s.palette.empty() &&
             s.palette.size() < (std::size_t{1} << s.bitCount))
             colorsUsed = static_cast<std::uint32_t>(s.palette.size());
-        Put32(v, colorsUsed);
-        Put32(v, 0);
+        AppendLe32(v, colorsUsed);
+        AppendLe32(v, 0);
         std::size_t written = 40;
         if (s.headerSize > 40) {
             for (std::uint32_t m : s.masks) {
-                Put32(v, m);
+                AppendLe32(v, m);
                 written += 4;
             }
         }
@@ -65,7 +58,7 @@ inline std::vector<std::uint8_t> MakePackedBmp(const BmpFields& s) {
             ++written;
         }
         if (s.headerSize == 40) {
-            for (std::uint32_t m : s.masks) Put32(v, m);
+            for (std::uint32_t m : s.masks) AppendLe32(v, m);
         }
     }
     for (std::uint32_t c : s.palette) {
@@ -84,10 +77,10 @@ inline std::vector<std::uint8_t> MakeBmpFile(const BmpFields& s) {
     std::vector<std::uint8_t> v;
     v.push_back('B');
     v.push_back('M');
-    Put32(v, static_cast<std::uint32_t>(14 + packed.size()));
-    Put32(v, 0);
+    AppendLe32(v, static_cast<std::uint32_t>(14 + packed.size()));
+    AppendLe32(v, 0);
     const std::int64_t off = 14 + static_cast<std::int64_t>(packed.size() - s.pixels.size()) + s.offBitsDelta;
-    Put32(v, static_cast<std::uint32_t>(off));
+    AppendLe32(v, static_cast<std::uint32_t>(off));
     v.insert(v.end(), packed.begin(), packed.end());
     return v;
 }

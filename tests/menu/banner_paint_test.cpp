@@ -4,6 +4,7 @@
 #include "banner.h"
 #include "banner_bmpmaker.h"
 #include "banner_testutil.h"
+#include "test_files.h"
 
 using namespace bannertest;
 
@@ -119,7 +120,8 @@ TEST_F(Paint, WiderFilePictureOnItsTopLeftColour) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 61; ++x) rows[y][x] = (static_cast<std::uint32_t>(x * 4) << 16) | (y * 8 << 8) | 0x40;
     s.pixels = Rows24(rows, false);
-    const std::string path = WriteBytes(TempFolder() + "wide.bmp", MakeBmpFile(s));
+    const TempFolder folder("banner");
+    const std::string path = WriteFileBytes(folder.Path() + "\\wide.bmp", MakeBmpFile(s));
     SetString("Bitmap", path);
     ASSERT_EQ(LoadBanner(), 63);
     EXPECT_EQ(BannerColor, 0x400000);  // the top-left pixel 0x000040 as a colour value (blue 0x40)
@@ -131,7 +133,8 @@ TEST_F(Paint, SystemAndNumberColours) {
     s.width = 3;
     s.height = 5;
     s.pixels = Rows24(std::vector<std::vector<std::uint32_t>>(5, {0x0A0B0C, 0x0D0E0F, 0x102030}), false);
-    SetString("Bitmap", WriteBytes(TempFolder() + "tiny.bmp", MakeBmpFile(s)));
+    const TempFolder folder("banner");
+    SetString("Bitmap", WriteFileBytes(folder.Path() + "\\tiny.bmp", MakeBmpFile(s)));
     SetString("Color", "clBtnFace");
     ASSERT_EQ(LoadBanner(), 5);
     PaintAndCheck(5, 0, 40, Rgb(GetSysColor(COLOR_BTNFACE)));

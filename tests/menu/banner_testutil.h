@@ -1,9 +1,9 @@
 #pragma once
-// Registry values, picture files and pixel access for the banner tests under Wine.
+// Registry values and pixel access for the banner tests under Wine.
 #include <windows.h>
 
 #include <cstdint>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,21 +30,6 @@ inline void SetString(const char* name, const std::string& text, DWORD type = RE
 inline void SetDword(const char* name, DWORD value) { SetValue(name, REG_DWORD, &value, sizeof(value)); }
 inline void SetBinary(const char* name, const std::vector<std::uint8_t>& bytes) {
     SetValue(name, REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
-}
-
-// A folder of its own under the temporary folder, for picture files.
-inline std::string TempFolder() {
-    char buffer[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, buffer);
-    std::string folder = std::string(buffer) + "lkbanner" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    return folder;
-}
-
-inline std::string WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
 }
 
 // Pixels of a 32-bit top-down DIB section as 0x00RRGGBB.

@@ -13,10 +13,14 @@
 #include "apperror.h"
 #include "application.h"
 #include "cpidl.h"
+#include "fake_shell_folder.h"
 #include "globals.h"
+#include "import_hook.h"
 #include "lkcore.h"
 #include "mainform.h"
-#include "shelltest.h"
+#include "shell_items.h"
+#include "spy_allocator.h"
+#include "test_files.h"
 
 namespace {
 
@@ -29,15 +33,6 @@ std::string ProgramPath() {
 std::string ProgramDir() {
     const std::string path = ProgramPath();
     return path.substr(0, path.find_last_of('\\') + 1);
-}
-
-void MakeTextFile(const std::string& path) {
-    HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, "x", 1, &written, nullptr);
-    CloseHandle(file);
 }
 
 // Wine ignores the read-only attribute when it is set on a folder, but reports it for a
@@ -68,39 +63,19 @@ void SetHostMode(const std::string& path, const char* mode) {
     FAIL() << "mode of " << path << " not changed";
 }
 
-void MakeDir(const std::string& path, DWORD attributes = 0) {
-    ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path;
-    if (attributes != 0) {
-        ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes)) << path;
-    }
-}
-
 // A shortcut to a path, written with the path's parsed list (Wine's SetPath marks a
 // folder target as a file).
-void WriteShortcut(const std::string& path, const std::string& target) {
-    IShellLinkA* link = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                               reinterpret_cast<void**>(&link)),
-              S_OK);
-    LPITEMIDLIST list = ParseName(std::wstring(target.begin(), target.end()));
+void WriteParsedShortcut(const std::string& path, const std::string& target) {
+    UniqueAbsoluteList list(ParseName(target));
     EXPECT_NE(list, nullptr) << target;
-    EXPECT_EQ(link->SetIDList(static_cast<PCIDLIST_ABSOLUTE>(list)), S_OK);
-    FreeIdList(list);
-    IPersistFile* file = nullptr;
-    EXPECT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), S_OK);
-    std::wstring wide(path.begin(), path.end());
-    EXPECT_EQ(file->Save(wide.c_str(), TRUE), S_OK) << path;
-    file->Release();
-    link->Release();
+    WriteShortcut(path, list.get());
 }
 
 // The text form of a path's absolute list, for "pidl:" designators.
 std::string ListText(const std::string& path) {
-    LPITEMIDLIST list = ParseName(std::wstring(path.begin(), path.end()));
+    UniqueAbsoluteList list(ParseName(path));
     EXPECT_NE(list, nullptr) << path;
-    const std::string text = IdListToText(list);
-    FreeIdList(list);
-    return text;
+    return IdListToText(list.get());
 }
 
 std::vector<std::string> Captions(const TMenuItem& parent) {
@@ -130,26 +105,27 @@ protected:
     static void SetUpTestSuite() {
         Application.Initialize();
         Application.SetTitle("Larkspin");
-        folder_ = MakeTempFolder("lkform");
+        temp_ = std::make_unique<TempFolder>("lkform");
+        folder_ = temp_->Path();
         const std::string& f = folder_;
-        MakeDir(f + "\\Sub");
-        MakeTextFile(f + "\\Sub\\inner.txt");
-        MakeDir(f + "\\Sub\\deeper");
-        MakeTextFile(f + "\\Sub\\deeper\\d.txt");
-        MakeDir(f + "\\Empty");
-        MakeDir(f + "\\Locked");
-        MakeTextFile(f + "\\Locked\\x.txt");
+        MakeFolder(f + "\\Sub");
+        MakeFile(f + "\\Sub\\inner.txt");
+        MakeFolder(f + "\\Sub\\deeper");
+        MakeFile(f + "\\Sub\\deeper\\d.txt");
+        MakeFolder(f + "\\Empty");
+        MakeFolder(f + "\\Locked");
+        MakeFile(f + "\\Locked\\x.txt");
         SetHostMode(f + "\\Locked", "555");
-        MakeDir(f + "\\Hidden");
-        MakeTextFile(f + "\\Hidden\\y.txt");
+        MakeFolder(f + "\\Hidden");
+        MakeFile(f + "\\Hidden\\y.txt");
         SetFileAttributesA((f + "\\Hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
-        MakeTextFile(f + "\\A & B.txt");
-        MakeTextFile(f + "\\Tom&&Jerry.txt");
+        MakeFile(f + "\\A & B.txt");
+        MakeFile(f + "\\Tom&&Jerry.txt");
     }
     static void TearDownTestSuite() {
         SetHostMode(folder_ + "\\Locked", "755");
         SetFileAttributesA((folder_ + "\\Hidden").c_str(), FILE_ATTRIBUTE_NORMAL);
-        RemoveTree(folder_);
+        temp_.reset();
     }
 
     void SetUp() override { NewForm(); }
@@ -181,11 +157,13 @@ protected:
     }
     const TMenuItem& Open(const std::string& designator) { return Open(designator.c_str()); }
 
+    static std::unique_ptr<TempFolder> temp_;
     static std::string folder_;
     std::unique_ptr<Tlarkspinmainform> form;
     std::vector<std::string> errors;
 };
 
+std::unique_ptr<TempFolder> LarkspinForm::temp_;
 std::string LarkspinForm::folder_;
 
 TEST_F(LarkspinForm, CreationPlacesTheFormAndRegistersTheRoot) {
@@ -309,9 +287,9 @@ TEST_F(LarkspinForm, RootForEveryKindOfDesignator) {
     const std::string f = folder_;
     const std::string links = ProgramDir() + "sflinks";
     CreateDirectoryA(links.c_str(), nullptr);
-    WriteShortcut(links + "\\fixture.lnk", f);
-    WriteShortcut(links + "\\locked.lnk", f + "\\Locked");
-    WriteShortcut(links + "\\file.lnk", f + "\\A & B.txt");
+    WriteParsedShortcut(links + "\\fixture.lnk", f);
+    WriteParsedShortcut(links + "\\locked.lnk", f + "\\Locked");
+    WriteParsedShortcut(links + "\\file.lnk", f + "\\A & B.txt");
     const std::string pidlFolder = ListText(f);
 
     const struct {
@@ -387,7 +365,7 @@ TEST_F(LarkspinForm, RootForEveryKindOfDesignator) {
 
 // A folder whose ParseDisplayName hands out a fresh one-item list with the given result
 // code and attributes, and records what it was asked.
-class ParsingFolder : public FakeFolder {
+class ParsingFolder : public FakeShellFolder {
 public:
     HRESULT parseResult = S_OK;
     ULONG parsedAttributes = 0;
@@ -437,7 +415,7 @@ TEST_F(LarkspinForm, GetPathTakesOnlyPlainFoldersAndFreesWhatItRefuses) {
         EXPECT_EQ(folder.bindContext, nullptr);
         EXPECT_EQ(folder.name, L"C:\\Some Folder\\");
         EXPECT_EQ(folder.asked, 0x200F0000u);
-        EXPECT_EQ(folder.refs, 1);  // borrowed
+        EXPECT_EQ(folder.references, 1);  // borrowed
         if (c.accepted) {
             EXPECT_EQ(list, folder.handedOut);
             FreeIdList(list);

@@ -8,7 +8,8 @@
 
 #include "handles.h"
 #include "listing.h"
-#include "listing_fixture.h"
+#include "shell_items.h"
+#include "test_files.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* p
     PITEMID_CHILD relative = nullptr;
     while (items != nullptr && items->Next(1, &relative, nullptr) == S_OK) {
         const UniqueChildList ownedRelative(relative);
-        TestIdList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder.list, relative)));
+        UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder.list, relative)));
         TItemFacts slow;
         TItemFacts fast;
         const bool slowKnown = GetFileInfoFacts(absolute.get(), slow);
@@ -91,7 +92,7 @@ int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* p
 class FactsTest : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = NewTempFolder("facts");
+        root_ = temp_.Path();
         MakeFile(root_ + "\\plain.txt");
         MakeFile(root_ + "\\README");
         MakeFile(root_ + "\\Driver.SYS");
@@ -108,23 +109,24 @@ protected:
         MakeFolder(root_ + "\\ro folder", FILE_ATTRIBUTE_READONLY);
         MakeFolder(root_ + "\\hidden folder", FILE_ATTRIBUTE_HIDDEN);
         MakeFolder(root_ + "\\system folder", FILE_ATTRIBUTE_SYSTEM);
-        MakeShortcut(root_ + "\\setup.dll.lnk", root_ + "\\plain.txt");
-        MakeShortcut(root_ + "\\to sub.lnk", root_ + "\\sub");
-        TestIdList computer(MyComputerList());
-        MakeShortcut(root_ + "\\computer.lnk", "", computer.get());
-        TestIdList controls(ControlPanelList());
-        MakeShortcut(root_ + "\\controls.lnk", "", controls.get());
+        WriteShortcutToPath(root_ + "\\setup.dll.lnk", root_ + "\\plain.txt");
+        WriteShortcutToPath(root_ + "\\to sub.lnk", root_ + "\\sub");
+        UniqueAbsoluteList computer(MyComputerList());
+        WriteShortcut(root_ + "\\computer.lnk", computer.get());
+        UniqueAbsoluteList controls(ControlPanelList());
+        WriteShortcut(root_ + "\\controls.lnk", controls.get());
     }
+    TempFolder temp_{"facts"};
     std::string root_;
 };
 
 TEST_F(FactsTest, BothWaysAgreeOnRealFolders) {
     const bool verbose = GetEnvironmentVariableA("LK_VERBOSE", nullptr, 0) > 0;
-    TestIdList fixture(ParsePath(root_));
-    TestIdList sub(ParsePath(root_ + "\\sub"));
-    TestIdList computer(MyComputerList());
-    TestIdList controls(ControlPanelList());
-    TestIdList drive(ParsePath("C:\\"));
+    UniqueAbsoluteList fixture(ParseName(root_));
+    UniqueAbsoluteList sub(ParseName(root_ + "\\sub"));
+    UniqueAbsoluteList computer(MyComputerList());
+    UniqueAbsoluteList controls(ControlPanelList());
+    UniqueAbsoluteList drive(ParseName("C:\\"));
     ASSERT_NE(fixture.get(), nullptr);
     ASSERT_NE(computer.get(), nullptr);
     ASSERT_NE(controls.get(), nullptr);

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fake_folder.h"
+#include "fake_shell_folder.h"
 #include "listing.h"
-#include "listing_fixture.h"
+#include "shell_items.h"
+#include "test_files.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
         ReadFolderInto(listing.entries, folder, TestDesktop(), nullptr, showHidden, showSystem, GetParam());
     }
     void ReadPath(Listing& listing, const std::string& path, bool showHidden = false, bool showSystem = false) {
-        TestIdList folder(ParsePath(path));
+        UniqueAbsoluteList folder(ParseName(path));
         ASSERT_NE(folder.get(), nullptr) << path;
         Read(listing, folder.get(), showHidden, showSystem);
     }
@@ -74,13 +75,15 @@ INSTANTIATE_TEST_SUITE_P(BothWays, ReadFolderTest,
                          });
 
 TEST_P(ReadFolderTest, EmptyFolderGivesNoEntries) {
+    const TempFolder temp("empty");
     Listing listing;
-    ReadPath(listing, NewTempFolder("empty"));
+    ReadPath(listing, temp.Path());
     EXPECT_TRUE(listing.entries.empty());
 }
 
 TEST_P(ReadFolderTest, ListingEmptiesTheResultFirst) {
-    const std::string root = NewTempFolder("refill");
+    const TempFolder temp("refill");
+    const std::string& root = temp.Path();
     MakeFile(root + "\\one.txt");
     Listing listing;
     ReadPath(listing, root);
@@ -92,7 +95,8 @@ TEST_P(ReadFolderTest, ListingEmptiesTheResultFirst) {
 }
 
 TEST_P(ReadFolderTest, SingleEntryWithItsAbsoluteList) {
-    const std::string root = NewTempFolder("single");
+    const TempFolder temp("single");
+    const std::string& root = temp.Path();
     MakeFile(root + "\\only.txt");
     Listing listing;
     ReadPath(listing, root);
@@ -129,11 +133,12 @@ TEST_P(ReadFolderTest, DesktopEntriesAreCopiesOfTheRelativeLists) {
 }
 
 TEST_P(ReadFolderTest, SystemFileFilter) {
-    const std::string root = NewTempFolder("filter");
+    const TempFolder temp("filter");
+    const std::string& root = temp.Path();
     MakeFile(root + "\\Driver.SYS");
     MakeFolder(root + "\\lib.dll");
     MakeFile(root + "\\plain.txt");
-    MakeShortcut(root + "\\setup.dll.lnk", root + "\\plain.txt");
+    WriteShortcutToPath(root + "\\setup.dll.lnk", root + "\\plain.txt");
     MakeFile(root + "\\archive.tar.drv");
     MakeFile(root + "\\README");
     Listing hidden;
@@ -147,7 +152,7 @@ TEST_P(ReadFolderTest, SystemFileFilter) {
 
 TEST_P(ReadFolderTest, VirtualFolderItemsAreNeverDropped) {
     for (PIDLIST_ABSOLUTE list : {MyComputerList(), ControlPanelList()}) {
-        TestIdList folder(list);
+        UniqueAbsoluteList folder(list);
         ASSERT_NE(folder.get(), nullptr);
         EXPECT_TRUE(IsFileShown(folder.get(), false));  // no file-system path
         Listing filtered;
@@ -160,7 +165,8 @@ TEST_P(ReadFolderTest, VirtualFolderItemsAreNeverDropped) {
 }
 
 TEST_P(ReadFolderTest, HiddenItemsFollowTheViewFlag) {
-    const std::string root = NewTempFolder("hidden");
+    const TempFolder temp("hidden");
+    const std::string& root = temp.Path();
     MakeFile(root + "\\seen.txt");
     MakeFile(root + "\\secret.txt", FILE_ATTRIBUTE_HIDDEN);
     MakeFolder(root + "\\secret folder", FILE_ATTRIBUTE_HIDDEN);
@@ -173,12 +179,13 @@ TEST_P(ReadFolderTest, HiddenItemsFollowTheViewFlag) {
 }
 
 TEST_P(ReadFolderTest, FolderAndExpandableFlags) {
-    const std::string root = NewTempFolder("flags");
+    const TempFolder temp("flags");
+    const std::string& root = temp.Path();
     MakeFolder(root + "\\sub");
     MakeFolder(root + "\\hidden sub", FILE_ATTRIBUTE_HIDDEN);
     MakeFile(root + "\\plain.txt");
     MakeFile(root + "\\locked.txt", FILE_ATTRIBUTE_READONLY);
-    MakeShortcut(root + "\\to sub.lnk", root + "\\sub");
+    WriteShortcutToPath(root + "\\to sub.lnk", root + "\\sub");
     Listing listing;
     ReadPath(listing, root, true, true);
     struct Expected {
@@ -204,7 +211,8 @@ TEST_P(ReadFolderTest, FolderAndExpandableFlags) {
 }
 
 TEST_P(ReadFolderTest, FolderOwnOrder) {
-    const std::string root = NewTempFolder("order");
+    const TempFolder temp("order");
+    const std::string& root = temp.Path();
     for (const char* name : {"b.txt", "C.txt", "a.txt"}) MakeFile(root + "\\" + name);
     for (const char* name : {"zz", "Ab"}) MakeFolder(root + "\\" + name);
     Listing listing;
@@ -215,18 +223,18 @@ TEST_P(ReadFolderTest, FolderOwnOrder) {
 }
 
 // The test double stands in for the desktop: a null folder list lists it directly.
-void ReadFake(FakeFolder& folder, Listing& listing, bool showHidden = false) {
+void ReadFake(FakeShellFolder& folder, Listing& listing, bool showHidden = false) {
     ReadFolderInto(listing.entries, nullptr, &folder, nullptr, showHidden, false, TFactSource::ListedFolder);
 }
 
-FakeFolder ThreeItems() {
-    FakeFolder folder;
+FakeShellFolder ThreeItems() {
+    FakeShellFolder folder;
     folder.items = {{L"alpha", 0}, {L"beta", 0}, {L"gamma", 0}};
     return folder;
 }
 
 TEST(ReadFolderDouble, EnumerationFlagsFollowShowHiddenItems) {
-    FakeFolder folder = ThreeItems();
+    FakeShellFolder folder = ThreeItems();
     Listing without;
     ReadFake(folder, without, false);
     Listing with;
@@ -237,16 +245,16 @@ TEST(ReadFolderDouble, EnumerationFlagsFollowShowHiddenItems) {
 }
 
 // A one-item list naming a sub-folder of a double (its data byte is 0).
-TestIdList OneItemList() {
+UniqueAbsoluteList OneItemList() {
     LPITEMIDLIST list = AllocIdList(5);
     reinterpret_cast<BYTE*>(list)[0] = 3;
-    return TestIdList(static_cast<PIDLIST_ABSOLUTE>(list));
+    return UniqueAbsoluteList(static_cast<PIDLIST_ABSOLUTE>(list));
 }
 
 TEST(ReadFolderDouble, FolderAndEnumeratorAreReleasedWhateverTheWay) {
-    FakeFolder desktop;
-    FakeFolder child = ThreeItems();
-    const TestIdList folderList = OneItemList();
+    FakeShellFolder desktop;
+    FakeShellFolder child = ThreeItems();
+    const UniqueAbsoluteList folderList = OneItemList();
     const auto read = [&](std::size_t expected) {
         Listing listing;
         ReadFolderInto(listing.entries, folderList.get(), &desktop, nullptr, false, false,
@@ -278,7 +286,7 @@ TEST(ReadFolderDouble, FolderAndEnumeratorAreReleasedWhateverTheWay) {
 }
 
 TEST(ReadFolderDouble, OrderIsTheFoldersComparison) {
-    FakeFolder folder = ThreeItems();
+    FakeShellFolder folder = ThreeItems();
     folder.compare = [](int a, int b) { return static_cast<HRESULT>(static_cast<unsigned short>(b - a)); };
     Listing listing;
     ReadFake(folder, listing);
@@ -286,7 +294,7 @@ TEST(ReadFolderDouble, OrderIsTheFoldersComparison) {
 }
 
 TEST(ReadFolderDouble, SignComesFromTheLow16BitsOfTheStatus) {
-    FakeFolder folder = ThreeItems();
+    FakeShellFolder folder = ThreeItems();
     // A failure status whose low word orders the items in reverse: only the low word
     // counts, read as a signed number.
     folder.compare = [](int a, int b) {
@@ -298,7 +306,7 @@ TEST(ReadFolderDouble, SignComesFromTheLow16BitsOfTheStatus) {
 }
 
 TEST(ReadFolderDouble, EntriesThatCompareEqualAreAllListed) {
-    FakeFolder folder;
+    FakeShellFolder folder;
     folder.items = {{L"twin", 0}, {L"twin", 0}};
     folder.compare = [](int, int) { return S_OK; };
     Listing listing;
@@ -318,7 +326,7 @@ TEST(ReadFolderDouble, InconsistentComparisonsKeepEveryEntry) {
         },
     };
     for (const auto& comparison : comparisons) {
-        FakeFolder folder;
+        FakeShellFolder folder;
         for (int k = 0; k < 40; ++k) folder.items.push_back({L"item" + std::to_wstring(k), 0});
         folder.compare = comparison;
         Listing listing;
@@ -330,7 +338,7 @@ TEST(ReadFolderDouble, InconsistentComparisonsKeepEveryEntry) {
 }
 
 TEST(ReadFolderDouble, AttributesDecideFolderAndExpandable) {
-    FakeFolder folder;
+    FakeShellFolder folder;
     folder.items = {
         {L"plain folder", SFGAO_FOLDER},
         {L"read-only folder", SFGAO_FOLDER | SFGAO_READONLY},
@@ -352,14 +360,14 @@ TEST(ReadFolderDouble, AttributesDecideFolderAndExpandable) {
 }
 
 TEST(ReadFolderDouble, ItemWhoseFactsCantBeHadIsLeftOut) {
-    FakeFolder folder;
+    FakeShellFolder folder;
     folder.items = {{L"first", SFGAO_FOLDER}, {L"broken", 0, true}, {L"last", 0}};
     Listing listing;
     ReadFake(folder, listing);
     ASSERT_EQ(listing.Captions(), (std::vector<std::string>{"first", "last"}));
     EXPECT_TRUE(listing.entries[0].Folder);
     EXPECT_FALSE(listing.entries[1].Folder);
-    EXPECT_EQ(FakeFolder::IndexOf(listing.entries[1].IdList), 2);
+    EXPECT_EQ(FakeShellFolder::IndexOf(listing.entries[1].IdList), 2);
 }
 
 }  // namespace

@@ -10,23 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "../shell/importpatch.h"
+#include "import_hook.h"
 #include "linkfile.h"
 #include "listing.h"
-#include "listing_fixture.h"
+#include "shell_items.h"
+#include "test_bytes.h"
+#include "test_files.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Counts the calls that load a shortcut: the file-information call on an identifier
@@ -34,8 +29,8 @@ void WriteAll(const std::string& path, const Bytes& bytes) {
 struct LoadSpy {
     static int fileInfoByList;
     static int iconMappings;
-    static ImportPatch* fileInfo;
-    static ImportPatch* mapping;
+    static ImportHook* fileInfo;
+    static ImportHook* mapping;
     static DWORD_PTR WINAPI FileInfo(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
         if ((flags & SHGFI_PIDL) != 0) ++fileInfoByList;
         return fileInfo->Original<decltype(&SHGetFileInfoA)>()(path, attributes, info, size, flags);
@@ -47,8 +42,8 @@ struct LoadSpy {
 };
 int LoadSpy::fileInfoByList = 0;
 int LoadSpy::iconMappings = 0;
-ImportPatch* LoadSpy::fileInfo = nullptr;
-ImportPatch* LoadSpy::mapping = nullptr;
+ImportHook* LoadSpy::fileInfo = nullptr;
+ImportHook* LoadSpy::mapping = nullptr;
 
 struct Listing {
     TObjectList entries;
@@ -64,9 +59,10 @@ struct Listing {
 }  // namespace
 
 TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
-    const std::string root = NewTempFolder("links");
+    const TempFolder temp("links");
+    const std::string& root = temp.Path();
     MakeFile(root + "\\plain.txt");
-    MakeShortcut(root + "\\good.lnk", root + "\\plain.txt");
+    WriteShortcutToPath(root + "\\good.lnk", root + "\\plain.txt");
     const Bytes good = ReadAll(root + "\\good.lnk");
     ASSERT_TRUE(LinkFileListFillsSection(good.data(), good.size()));
     const std::size_t listEnd = kLinkListSizeOffset + 2 + (good[kLinkListSizeOffset] | (good[kLinkListSizeOffset + 1] << 8));
@@ -77,7 +73,7 @@ TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
     const std::size_t cuts[] = {10, 60, kLinkListSizeOffset + 1, kLinkListSizeOffset + 20, listEnd - 1};
     for (std::size_t cut : cuts) {
         damaged.push_back("cut" + std::to_string(cut));
-        WriteAll(root + "\\" + damaged.back() + ".lnk", Bytes(good.begin(), good.begin() + cut));
+        WriteFileBytes(root + "\\" + damaged.back() + ".lnk", Bytes(good.begin(), good.begin() + cut));
     }
     int flips = 0;
     for (std::size_t at = kLinkListSizeOffset; at < listEnd; ++at) {
@@ -85,20 +81,21 @@ TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
         flipped[at] ^= 0xFF;
         if (LinkFileListFillsSection(flipped.data(), flipped.size())) continue;
         damaged.push_back("flip" + std::to_string(at));
-        WriteAll(root + "\\" + damaged.back() + ".lnk", flipped);
+        WriteFileBytes(root + "\\" + damaged.back() + ".lnk", flipped);
         if (++flips == 12) break;
     }
     ASSERT_GE(flips, 6);
     damaged.push_back("text");
-    WriteAll(root + "\\text.lnk", Bytes(300, 'a'));
+    WriteFileBytes(root + "\\text.lnk", Bytes(300, 'a'));
 
-    TestIdList folder(ParsePath(root));
+    UniqueAbsoluteList folder(ParseName(root));
     ASSERT_NE(folder.get(), nullptr);
     Listing listing;
     LoadSpy::fileInfoByList = LoadSpy::iconMappings = 0;
     {
-        ImportPatch fileInfo("SHGetFileInfoA", reinterpret_cast<void*>(&LoadSpy::FileInfo));
-        ImportPatch mapping("SHMapPIDLToSystemImageListIndex", reinterpret_cast<void*>(&LoadSpy::Mapping));
+        ImportHook fileInfo("shell32.dll", "SHGetFileInfoA", reinterpret_cast<void*>(&LoadSpy::FileInfo));
+        ImportHook mapping("shell32.dll", "SHMapPIDLToSystemImageListIndex",
+                           reinterpret_cast<void*>(&LoadSpy::Mapping));
         ASSERT_TRUE(fileInfo.Active() && mapping.Active());
         LoadSpy::fileInfo = &fileInfo;
         LoadSpy::mapping = &mapping;

@@ -6,6 +6,7 @@
 #include "banner_bmpmaker.h"
 #include "banner_testutil.h"
 #include "csetting.h"
+#include "test_files.h"
 
 using namespace bannertest;
 
@@ -25,8 +26,8 @@ protected:
     void SetUp() override {
         DeleteSettings();
         FreeBanner();
-        folder_ = TempFolder();
-        picture_ = WriteBytes(folder_ + "small.bmp", SmallPicture());
+        folder_ = temp_.Path() + "\\";
+        picture_ = WriteFileBytes(folder_ + "small.bmp", SmallPicture());
     }
     void TearDown() override {
         FreeBanner();
@@ -53,6 +54,7 @@ protected:
         EXPECT_EQ(picture.At(0, 0), 0xFFFFFFu);
         EXPECT_EQ(picture.At(0, 139), 0xC00000u);
     }
+    TempFolder temp_{"banner"};  // for picture files
     std::string folder_, picture_;
 };
 
@@ -134,7 +136,7 @@ TEST_F(Settings, BitmapAsExpandStringAndRelativePath) {
 }
 
 TEST_F(Settings, ShowBorderZeroLoadsNothing) {
-    const std::string broken = WriteBytes(folder_ + "broken.bmp", {'B', 'M', 1, 2, 3});
+    const std::string broken = WriteFileBytes(folder_ + "broken.bmp", std::vector<std::uint8_t>{'B', 'M', 1, 2, 3});
     for (const std::string& path : {picture_, broken}) {
         SetString("Bitmap", path);
         SetDword("ShowBorder", 0);
@@ -191,7 +193,7 @@ TEST_F(Settings, BadPictureFiles) {
     huge[18] = 0xFF;  // width 0x00FF00FF
     huge[20] = 0xFF;
     for (const auto& bytes : {cut, text, huge, std::vector<std::uint8_t>{}}) {
-        SetString("Bitmap", WriteBytes(folder_ + "bad.bmp", bytes));
+        SetString("Bitmap", WriteFileBytes(folder_ + "bad.bmp", bytes));
         ExpectError("Bitmap image is not valid");
     }
 }

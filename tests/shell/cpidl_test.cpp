@@ -3,43 +3,25 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <random>
 #include <vector>
 
 #include "comerror.h"
 #include "cpidl.h"
-#include "shelltest.h"
+#include "fake_shell_folder.h"
+#include "import_hook.h"
+#include "shell_items.h"
+#include "spy_allocator.h"
+#include "test_bytes.h"
+#include "test_files.h"
 
 namespace {
 
-constexpr char kMyComputer[] = "1F50E04FD020EA3A6910A2D808002B30309D";
-
-using Bytes = std::vector<BYTE>;
-
-struct ListFree {
-    void operator()(ITEMIDLIST* list) const { FreeIdList(list); }
-};
-using List = std::unique_ptr<ITEMIDLIST, ListFree>;
-
 // A list in a task-allocator block with exactly these bytes.
-List FromBytes(const Bytes& bytes) {
+UniqueIdList FromBytes(const Bytes& bytes) {
     LPITEMIDLIST list = AllocIdList(static_cast<int>(bytes.size()));
     if (list != nullptr) std::memcpy(list, bytes.data(), bytes.size());
-    return List(list);
-}
-
-Bytes MakeList(const std::vector<Bytes>& items) {
-    Bytes list;
-    for (const Bytes& data : items) {
-        const std::size_t count = data.size() + 2;
-        list.push_back(static_cast<BYTE>(count & 0xFF));
-        list.push_back(static_cast<BYTE>(count >> 8));
-        list.insert(list.end(), data.begin(), data.end());
-    }
-    list.push_back(0);
-    list.push_back(0);
-    return list;
+    return UniqueIdList(list);
 }
 
 Bytes RandomList(std::mt19937& random, unsigned maxItems) {
@@ -144,13 +126,13 @@ TEST(IdList, GetIdListSizeTable) {
         {"largest item", MakeList({Bytes(65533, 0xEE)}), 65537},
     };
     for (const Case& c : cases) {
-        List list = FromBytes(c.bytes);
+        UniqueIdList list = FromBytes(c.bytes);
         EXPECT_EQ(GetIdListSize(list.get()), c.size) << c.name;
     }
 }
 
 TEST(IdList, NextItemIdSteps) {
-    List list = FromBytes({0x02, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00});
+    UniqueIdList list = FromBytes({0x02, 0x00, 0x03, 0x00, 0xAB, 0x00, 0x00});
     const BYTE* base = reinterpret_cast<const BYTE*>(list.get());
     LPITEMIDLIST second = NextItemId(list.get());
     EXPECT_EQ(reinterpret_cast<const BYTE*>(second), base + 2);
@@ -275,9 +257,9 @@ TEST(IdList, JoinIdListsTable) {
         {"dataless parent + C", false, cat({d}), cat({c}), cat({d, c})},
     };
     for (const Case& k : cases) {
-        List parent = k.nullParent ? List() : FromBytes(k.parent);
-        List child = FromBytes(k.child);
-        List joined(JoinIdLists(parent.get(), child.get()));
+        UniqueIdList parent = k.nullParent ? UniqueIdList() : FromBytes(k.parent);
+        UniqueIdList child = FromBytes(k.child);
+        UniqueIdList joined(JoinIdLists(parent.get(), child.get()));
         ASSERT_NE(joined, nullptr) << k.name;
         EXPECT_NE(joined.get(), child.get()) << k.name;
         EXPECT_TRUE(Spy().IsLive(joined.get())) << k.name;
@@ -338,7 +320,7 @@ TEST(IdListText, DecodesIntoOneTaskAllocatorBlock) {
     };
     for (const Case& c : cases) {
         Spy().Reset();
-        List list(TextToIdList(c.text));
+        UniqueIdList list(TextToIdList(c.text));
         ASSERT_NE(list, nullptr) << c.text;
         EXPECT_EQ(Spy().Allocated(), std::vector<void*>{list.get()}) << c.text;
         EXPECT_EQ(ListBytes(list.get()), c.block) << c.text;
@@ -347,7 +329,7 @@ TEST(IdListText, DecodesIntoOneTaskAllocatorBlock) {
 }
 
 TEST(IdListText, PartTooLongForACountGivesNoList) {
-    List longest(TextToIdList("14/" + std::string(131067, 'f')));
+    UniqueIdList longest(TextToIdList("14/" + std::string(131067, 'f')));
     ASSERT_NE(longest, nullptr);
     EXPECT_EQ(GetIdListSize(longest.get()), 3 + 65535 + 2);
 
@@ -369,25 +351,25 @@ TEST(IdListText, EncodesRealLists) {
         {MakeList({{}}), ""},
     };
     for (const Case& c : cases) {
-        List list = FromBytes(c.list);
+        UniqueIdList list = FromBytes(c.list);
         EXPECT_EQ(IdListToText(list.get()), c.text);
     }
     // A list that the shell made comes back byte for byte.
-    List drives(ParseName(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"));
+    UniqueIdList drives(ParseName(kMyComputerName));
     ASSERT_NE(drives, nullptr);
     const std::string text = IdListToText(drives.get());
     EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF/"), std::string::npos) << text;
-    List decoded(TextToIdList(text));
+    UniqueIdList decoded(TextToIdList(text));
     EXPECT_EQ(ListBytes(decoded.get()), ListBytes(drives.get())) << text;
 }
 
 TEST(IsValidIdList, NullIsFalseWithoutAskingTheShell) {
-    FakeFolder desktop;
+    FakeShellFolder desktop;
     DesktopHook hook(&desktop);
     EXPECT_FALSE(IsValidIdList(nullptr));
     EXPECT_EQ(g_desktopCalls, 0);
     // Control: a list does reach the (stand-in) desktop.
-    List empty = FromBytes(MakeList({}));
+    UniqueIdList empty = FromBytes(MakeList({}));
     EXPECT_TRUE(IsValidIdList(empty.get()));
     EXPECT_EQ(g_desktopCalls, 1);
 }
@@ -396,15 +378,15 @@ TEST(IsValidIdList, RealShellTable) {
     struct Case { const char* text; bool valid; };
     const Case cases[] = {
         {"", true},                                      // the desktop
-        {kMyComputer, true},                             // My Computer
+        {kMyComputerText, true},                         // My Computer
         {"1F50E04FD020EA3A6910A2D808002B30309D/99DEADBEEF00112233", false},  // unknown child of it
     };
     for (const Case& c : cases) {
-        List list(TextToIdList(c.text));
+        UniqueIdList list(TextToIdList(c.text));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(IsValidIdList(list.get()), c.valid) << c.text;
     }
-    List drive(ParseName(L"C:\\"));
+    UniqueIdList drive(ParseName(L"C:\\"));
     ASSERT_NE(drive, nullptr);
     EXPECT_TRUE(IsValidIdList(drive.get()));
 }
@@ -412,20 +394,20 @@ TEST(IsValidIdList, RealShellTable) {
 // Only exactly S_OK from GetDisplayNameOf makes a list valid; the name the shell
 // allocated goes back to the task allocator and the desktop is released every time.
 TEST(IsValidIdList, ResultCodesOfTheDesktop) {
-    List list = FromBytes(MakeList({{0x01}}));
+    UniqueIdList list = FromBytes(MakeList({{0x01}}));
     struct Case { HRESULT result; bool allocates; bool valid; };
     const Case cases[] = {
         {S_OK, true, true}, {S_OK, false, true}, {S_FALSE, true, false}, {E_FAIL, false, false},
         {E_INVALIDARG, false, false},
     };
     for (const Case& c : cases) {
-        FakeFolder desktop;
+        FakeShellFolder desktop;
         desktop.displayNameResult = c.result;
         desktop.displayNameAllocates = c.allocates;
         DesktopHook hook(&desktop);
         Spy().Reset();
         EXPECT_EQ(IsValidIdList(list.get()), c.valid) << std::hex << c.result;
-        EXPECT_EQ(desktop.refs, 1) << std::hex << c.result;
+        EXPECT_EQ(desktop.references, 1) << std::hex << c.result;
         if (c.allocates) {
             EXPECT_FALSE(Spy().IsLive(desktop.lastName)) << std::hex << c.result;
         }
@@ -436,17 +418,17 @@ TEST(IsValidIdList, ResultCodesOfTheDesktop) {
 }
 
 TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {
-    List child = FromBytes(MakeList({{0x42}}));
-    struct Case { FakeFolder::Attributes attributes; HRESULT result; bool folder; };
+    UniqueIdList child = FromBytes(MakeList({{0x42}}));
+    struct Case { FakeShellFolder::Attributes attributes; HRESULT result; bool folder; };
     const Case cases[] = {
-        {FakeFolder::Attributes::LeaveUnchanged, E_FAIL, true},
-        {FakeFolder::Attributes::LeaveUnchanged, S_OK, true},
-        {FakeFolder::Attributes::Clear, S_OK, false},
-        {FakeFolder::Attributes::Clear, E_FAIL, false},
-        {FakeFolder::Attributes::SetFolder, S_OK, true},
+        {FakeShellFolder::Attributes::LeaveUnchanged, E_FAIL, true},
+        {FakeShellFolder::Attributes::LeaveUnchanged, S_OK, true},
+        {FakeShellFolder::Attributes::Clear, S_OK, false},
+        {FakeShellFolder::Attributes::Clear, E_FAIL, false},
+        {FakeShellFolder::Attributes::SetFolder, S_OK, true},
     };
     for (const Case& c : cases) {
-        FakeFolder folder;
+        FakeShellFolder folder;
         folder.attributes = c.attributes;
         folder.attributesResult = c.result;
         EXPECT_EQ(IsFolderItem(&folder, child.get()), c.folder);
@@ -454,18 +436,19 @@ TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {
         EXPECT_EQ(folder.lastCount, 1u);
         EXPECT_EQ(folder.lastItem, child.get());
         EXPECT_EQ(folder.lastAsked, static_cast<SFGAOF>(SFGAO_FOLDER));
-        EXPECT_EQ(folder.refs, 1);  // borrowed, not taken over
+        EXPECT_EQ(folder.references, 1);  // borrowed, not taken over
     }
 }
 
 TEST(IsFolderItem, RealFoldersAndFiles) {
-    const std::string temp = MakeTempFolder("lkfolder");
+    const TempFolder root("lkfolder");
+    const std::string& temp = root.Path();
     CreateDirectoryA((temp + "\\sub").c_str(), nullptr);
     CloseHandle(CreateFileA((temp + "\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     struct Case { std::string path; bool folder; };
     const Case cases[] = {{temp + "\\sub", true}, {temp + "\\file.txt", false}};
     for (const Case& c : cases) {
-        List list(ParseName(std::wstring(c.path.begin(), c.path.end())));
+        UniqueIdList list(ParseName(c.path));
         ASSERT_NE(list, nullptr) << c.path;
         IShellFolder* parent = nullptr;
         PCUITEMID_CHILD last = nullptr;
@@ -478,17 +461,16 @@ TEST(IsFolderItem, RealFoldersAndFiles) {
     // My Computer below the desktop.
     IShellFolder* desktop = nullptr;
     ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
-    List drives(TextToIdList(kMyComputer));
+    UniqueIdList drives(TextToIdList(kMyComputerText));
     EXPECT_TRUE(IsFolderItem(desktop, drives.get()));
     desktop->Release();
-    RemoveTree(temp);
 }
 
 TEST(GetIdListIcon, SmallAndLargeIconOfAFolder) {
-    const std::string temp = MakeTempFolder("lkicon");
-    List folder(ParseName(std::wstring(temp.begin(), temp.end())));
+    const TempFolder temp("lkicon");
+    UniqueIdList folder(ParseName(temp.Path()));
     ASSERT_NE(folder, nullptr);
-    List drives(TextToIdList(kMyComputer));
+    UniqueIdList drives(TextToIdList(kMyComputerText));
     for (LPCITEMIDLIST list : {static_cast<LPCITEMIDLIST>(folder.get()), static_cast<LPCITEMIDLIST>(drives.get())}) {
         for (bool smallIcon : {true, false}) {
             HICON icon = GetIdListIcon(list, smallIcon);
@@ -503,5 +485,4 @@ TEST(GetIdListIcon, SmallAndLargeIconOfAFolder) {
             EXPECT_TRUE(DestroyIcon(icon));
         }
     }
-    RemoveTree(temp);
 }

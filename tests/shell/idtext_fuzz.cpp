@@ -13,23 +13,13 @@
 #include "designator.h"
 #include "idtext.h"
 #include "linkfile.h"
+#include "test_bytes.h"
+#include "textbytes.h"
 
 namespace {
 
 void Check(bool condition) {
     if (!condition) std::abort();
-}
-
-// The size of a well-formed list in block, or 0 when its counts don't fill it exactly.
-std::size_t WalkedSize(const std::vector<std::uint8_t>& block) {
-    std::size_t pos = 0;
-    while (pos + 2 <= block.size()) {
-        const std::size_t count = block[pos] | (block[pos + 1] << 8);
-        if (count == 0) return pos + 2 == block.size() ? pos + 2 : 0;
-        if (count < 2) return 0;
-        pos += count;
-    }
-    return 0;
 }
 
 std::vector<std::uint8_t> Decode(const std::string& text) {
@@ -59,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Decoding the encoder's text gives the same bytes, less a last item without data.
         std::vector<std::uint8_t> expected = block;
         std::size_t last = 0, pos = 0;
-        for (std::size_t count; (count = block[pos] | (block[pos + 1] << 8)) != 0; pos += count) last = pos;
+        for (std::size_t count; (count = ReadLe16(&block[pos])) != 0; pos += count) last = pos;
         if (pos != 0 && pos - last == 2) expected.erase(expected.begin() + static_cast<long>(last), expected.begin() + static_cast<long>(pos));
         Check(Decode(encoded) == expected);
     }

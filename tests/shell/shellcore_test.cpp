@@ -12,10 +12,9 @@
 #include "designator.h"
 #include "idtext.h"
 #include "linkfile.h"
+#include "test_bytes.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // The block that TextToIdList would fill for text; empty when no list can hold it.
 Bytes Decode(const std::string& text) {
@@ -34,44 +33,6 @@ Bytes Hex(const std::string& spaced) {
         bytes.push_back(static_cast<std::uint8_t>(std::stoi(spaced.substr(i, 2), nullptr, 16)));
     }
     return bytes;
-}
-
-// A well-formed list from the data bytes of its items.
-Bytes MakeList(const std::vector<Bytes>& items) {
-    Bytes list;
-    for (const Bytes& data : items) {
-        const std::size_t count = data.size() + 2;
-        list.push_back(static_cast<std::uint8_t>(count & 0xFF));
-        list.push_back(static_cast<std::uint8_t>(count >> 8));
-        list.insert(list.end(), data.begin(), data.end());
-    }
-    list.push_back(0);
-    list.push_back(0);
-    return list;
-}
-
-// Walks the counts; the size of the list including its terminator, or 0 when a count
-// runs past the block or the terminator is not its last two bytes.
-std::size_t WalkedSize(const Bytes& block) {
-    std::size_t pos = 0;
-    while (pos + 2 <= block.size()) {
-        const std::size_t count = block[pos] | (block[pos + 1] << 8);
-        if (count == 0) return pos + 2 == block.size() ? pos + 2 : 0;
-        if (count < 2) return 0;
-        pos += count;
-    }
-    return 0;
-}
-
-// The data bytes of each item of a well-formed list.
-std::vector<Bytes> ItemsOf(const Bytes& list) {
-    std::vector<Bytes> items;
-    for (std::size_t pos = 0;;) {
-        const std::size_t count = list[pos] | (list[pos + 1] << 8);
-        if (count == 0) return items;
-        items.emplace_back(list.begin() + static_cast<long>(pos) + 2, list.begin() + static_cast<long>(pos + count));
-        pos += count;
-    }
 }
 
 }  // namespace

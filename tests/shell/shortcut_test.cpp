@@ -6,39 +6,21 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <memory>
 
 #include "comerror.h"
 #include "cpidl.h"
 #include "designator.h"
-#include "shelltest.h"
+#include "import_hook.h"
+#include "shell_items.h"
 #include "shortcut.h"
+#include "spy_allocator.h"
+#include "test_files.h"
+#include "textbytes.h"
 #include "widetext.h"
 
 using Microsoft::WRL::ComPtr;
 
 namespace {
-
-constexpr char kMyComputer[] = "1F50E04FD020EA3A6910A2D808002B30309D";
-
-struct ListFree {
-    void operator()(ITEMIDLIST* list) const { FreeIdList(list); }
-};
-using List = std::unique_ptr<ITEMIDLIST, ListFree>;
-
-// Writes a shortcut file through the shell link object; set gives it its target.
-void WriteShortcut(const std::wstring& path, const std::function<void(IShellLinkA*)>& set) {
-    ComPtr<IShellLinkA> link;
-    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link)), S_OK);
-    set(link.Get());
-    ComPtr<IPersistFile> file;
-    ASSERT_EQ(link.As(&file), S_OK);
-    ASSERT_EQ(file->Save(path.c_str(), TRUE), S_OK);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,14 +39,12 @@ bool CanOpenForWriting(const std::string& path) {
 class ShortcutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = MakeTempFolder("lkshortcut");
+        root_ = folder_.Path();
         program_ = root_ + "\\larkspin.exe";
         target_ = root_ + "\\Target Folder";
         ASSERT_TRUE(CreateDirectoryA((root_ + "\\sflinks").c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryA(target_.c_str(), nullptr));
     }
-    void TearDown() override { RemoveTree(root_); }
-
     // Where a designator "sf:<name>" leads.
     std::string SfPath(const std::string& designator) const {
         const Designator d = ParseDesignator(designator);
@@ -72,11 +52,10 @@ protected:
         return SfLinkPath(program_, d.payload);
     }
     void WriteFolderShortcut(const std::string& name) {
-        WriteShortcut(AnsiToWide(root_ + "\\sflinks\\" + name), [&](IShellLinkA* link) {
-            ASSERT_EQ(link->SetPath(target_.c_str()), S_OK);
-        });
+        WriteShortcutToPath(root_ + "\\sflinks\\" + name, target_);
     }
 
+    TempFolder folder_{"lkshortcut"};
     std::string root_, program_, target_;
 };
 
@@ -85,7 +64,7 @@ protected:
 TEST_F(ShortcutTest, ToARealFolder) {
     WriteFolderShortcut("Folder.lnk");
     Spy().Reset();
-    List list(ShortcutToIdList(SfPath("sf:Folder.lnk")));
+    UniqueIdList list(ShortcutToIdList(SfPath("sf:Folder.lnk")));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(Spy().IsLive(list.get()));
     char path[MAX_PATH] = {};
@@ -95,21 +74,19 @@ TEST_F(ShortcutTest, ToARealFolder) {
 }
 
 TEST_F(ShortcutTest, ToMyComputer) {
-    List drives(TextToIdList(kMyComputer));
-    WriteShortcut(AnsiToWide(root_ + "\\sflinks\\Drives.lnk"), [&](IShellLinkA* link) {
-        ASSERT_EQ(link->SetIDList(static_cast<PCIDLIST_ABSOLUTE>(drives.get())), S_OK);
-    });
-    List list(ShortcutToIdList(SfPath("Sf:Drives.lnk")));
+    UniqueIdList drives(TextToIdList(kMyComputerText));
+    WriteShortcut(root_ + "\\sflinks\\Drives.lnk", static_cast<PCIDLIST_ABSOLUTE>(drives.get()));
+    UniqueIdList list(ShortcutToIdList(SfPath("Sf:Drives.lnk")));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(IdListToText(list.get()), kMyComputer);
+    EXPECT_EQ(IdListToText(list.get()), kMyComputerText);
     EXPECT_TRUE(IsValidIdList(list.get()));
 }
 
 // Nothing is added to the name and nothing but a shortcut with a target gives a list.
 TEST_F(ShortcutTest, NoListFromAnythingElse) {
     WriteFolderShortcut("Drives.lnk");
-    WriteFile(root_ + "\\sflinks\\notes.lnk", "hello, this is not a shortcut\r\n");
-    WriteFile(root_ + "\\sflinks\\empty.lnk", "");
+    WriteFileBytes(root_ + "\\sflinks\\notes.lnk", std::string("hello, this is not a shortcut\r\n"));
+    WriteFileBytes(root_ + "\\sflinks\\empty.lnk", std::string());
     WriteShortcut(AnsiToWide(root_ + "\\sflinks\\Blank.lnk"), [](IShellLinkA*) {});
     const std::string cases[] = {
         SfPath("sf:Missing.lnk"),
@@ -133,14 +110,14 @@ TEST_F(ShortcutTest, CutAndDamagedShortcuts) {
     const std::string full = ReadFile(root_ + "\\sflinks\\Full.lnk");
     ASSERT_GT(full.size(), 80u);
     ASSERT_EQ(full[20] & 1, 1);  // it carries a target list
-    const std::size_t listSize = static_cast<BYTE>(full[76]) | (static_cast<BYTE>(full[77]) << 8);
+    const std::size_t listSize = ReadLe16(reinterpret_cast<const std::uint8_t*>(full.data()) + 76);
     const std::size_t listEnd = 78 + listSize;
     ASSERT_LE(listEnd, full.size());
     const std::string path = root_ + "\\sflinks\\Cut.lnk";
 
     std::size_t lists = 0;
     for (std::size_t length = 0; length <= full.size(); ++length) {
-        WriteFile(path, full.substr(0, length));
+        WriteFileBytes(path, full.substr(0, length));
         LPITEMIDLIST list = ShortcutToIdList(path);
         // Without the whole list there is no list; with it, the list comes back even when
         // later parts of the file are missing.
@@ -164,7 +141,7 @@ TEST_F(ShortcutTest, CutAndDamagedShortcuts) {
     for (const Damage& d : damages) {
         std::string damaged = full;
         damaged.replace(d.offset, d.bytes.size(), d.bytes);
-        WriteFile(path, damaged);
+        WriteFileBytes(path, damaged);
         EXPECT_EQ(ShortcutToIdList(path), nullptr) << d.name;
     }
 }
@@ -176,10 +153,9 @@ TEST_F(ShortcutTest, AnsiFileName) {
     BOOL lost = FALSE;
     WideCharToMultiByte(CP_ACP, 0, wideName.c_str(), -1, ansi, sizeof(ansi), nullptr, &lost);
     if (lost) GTEST_SKIP() << "code page " << GetACP() << " lacks the letters";
-    WriteShortcut(AnsiToWide(root_) + L"\\sflinks\\" + wideName, [&](IShellLinkA* link) {
-        ASSERT_EQ(link->SetPath(target_.c_str()), S_OK);
-    });
-    List list(ShortcutToIdList(SfPath(std::string("sf:") + ansi)));
+    WriteShortcut(AnsiToWide(root_) + L"\\sflinks\\" + wideName,
+                  [&](IShellLinkA* link) { ASSERT_EQ(link->SetPath(target_.c_str()), S_OK); });
+    UniqueIdList list(ShortcutToIdList(SfPath(std::string("sf:") + ansi)));
     EXPECT_NE(list, nullptr) << "code page " << GetACP();
 }
 
@@ -194,7 +170,7 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
         HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(holder, INVALID_HANDLE_VALUE);
         EXPECT_FALSE(CanOpenForWriting(path));
-        List list(ShortcutToIdList(path));
+        UniqueIdList list(ShortcutToIdList(path));
         EXPECT_NE(list, nullptr);
         CloseHandle(holder);
     }
@@ -238,7 +214,7 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
     EXPECT_NE(file->Load(AnsiToWide(path).c_str(), STGM_READWRITE), S_OK);
 
     Spy().Reset();
-    List list(ShortcutToIdList(path));
+    UniqueIdList list(ShortcutToIdList(path));
     ASSERT_NE(list, nullptr);
     char target[MAX_PATH] = {};
     ASSERT_TRUE(SHGetPathFromIDListA(static_cast<PCIDLIST_ABSOLUTE>(list.get()), target));

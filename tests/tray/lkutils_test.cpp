@@ -4,7 +4,6 @@
 
 #include <windows.h>
 #include <shlobj.h>
-#include <wrl/client.h>
 
 #include <atomic>
 #include <cstring>
@@ -14,18 +13,18 @@
 
 #include "apperror.h"
 #include "../shell/iconfile_cases.h"
-#include "../shell/importpatch.h"
 #include "cfile.h"
 #include "cpidl.h"
+#include "import_hook.h"
 #include "lkUtils.h"
 #include "main.h"
+#include "shell_items.h"
+#include "test_files.h"
+#include "textbytes.h"
 #include "traycore.h"
-
-using Microsoft::WRL::ComPtr;
 
 namespace {
 
-const char kComputerText[] = "1F50E04FD020EA3A6910A2D808002B30309D";
 const char kAppPaths[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
 enum class Colour { None, Green, Yellow, Red, Blue, Other };
@@ -80,42 +79,9 @@ std::string WindowsFolder() {
     return buffer;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-// A shortcut file whose target is list, written through the shell link object.
-void MakeShortcut(const std::string& path, LPCITEMIDLIST list) {
-    ComPtr<IShellLinkA> link;
-    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                              reinterpret_cast<void**>(link.GetAddressOf())));
-    ASSERT_HRESULT_SUCCEEDED(link->SetIDList(static_cast<PCIDLIST_ABSOLUTE>(list)));
-    ComPtr<IPersistFile> file;
-    ASSERT_HRESULT_SUCCEEDED(link.As(&file));
-    const std::wstring wide(path.begin(), path.end());
-    ASSERT_HRESULT_SUCCEEDED(file->Save(wide.c_str(), TRUE));
-}
-
-LPITEMIDLIST ParseName(const wchar_t* name) {
-    ComPtr<IShellFolder> desktop;
-    if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
-    PIDLIST_RELATIVE list = nullptr;
-    desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(name), nullptr, &list, nullptr);
-    return list;
 }
 
 void SetAppPath(const std::string& name, DWORD type, const void* data, DWORD size) {
@@ -141,9 +107,9 @@ struct ReaderSpy {
     static std::vector<std::string> keys;
     static std::vector<HICON> extracted;
     static std::vector<HICON> destroyed;
-    static ImportPatch* read;
-    static ImportPatch* extract;
-    static ImportPatch* destroy;
+    static ImportHook* read;
+    static ImportHook* extract;
+    static ImportHook* destroy;
 
     static DWORD WINAPI Read(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size, LPCSTR file) {
         if (section != nullptr && key != nullptr) keys.push_back(std::string(section) + "." + key);
@@ -162,9 +128,9 @@ struct ReaderSpy {
 std::vector<std::string> ReaderSpy::keys;
 std::vector<HICON> ReaderSpy::extracted;
 std::vector<HICON> ReaderSpy::destroyed;
-ImportPatch* ReaderSpy::read = nullptr;
-ImportPatch* ReaderSpy::extract = nullptr;
-ImportPatch* ReaderSpy::destroy = nullptr;
+ImportHook* ReaderSpy::read = nullptr;
+ImportHook* ReaderSpy::extract = nullptr;
+ImportHook* ReaderSpy::destroy = nullptr;
 
 struct Entry {
     std::string programPath;
@@ -180,12 +146,7 @@ class TrayListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CoInitialize(nullptr);
-        char temp[MAX_PATH] = {};
-        GetTempPathA(sizeof(temp), temp);
-        static int counter = 0;
-        folder_ = std::string(temp) + "nimbeck_test_" + std::to_string(GetCurrentProcessId()) + "_" +
-                  std::to_string(++counter) + "\\";
-        CreateDirectoryA(folder_.c_str(), nullptr);
+        folder_ = temp_.Path() + "\\";
         CreateDirectoryA((folder_ + "sflinks").c_str(), nullptr);
     }
 
@@ -195,14 +156,6 @@ protected:
         }
         entries_.clear();
         for (const std::string& name : appPaths_) DeleteAppPath(name);
-        // Remove the folder and what the test put there.
-        std::string from = folder_.substr(0, folder_.size() - 1);
-        from.push_back('\0');
-        SHFILEOPSTRUCTA op{};
-        op.wFunc = FO_DELETE;
-        op.pFrom = from.c_str();
-        op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-        SHFileOperationA(&op);
         CoUninitialize();
     }
 
@@ -216,7 +169,7 @@ protected:
     }
 
     const std::vector<Entry>& Read(const std::string& text) {
-        WriteText(ListPath(), text);
+        WriteFileBytes(ListPath(), text);
         ReadTrayList(ListPath(), Recorder());
         return entries_;
     }
@@ -226,6 +179,7 @@ protected:
         SetAppPathText(name, value, type);
     }
 
+    TempFolder temp_{"nimbeck"};  // removed with what the test put there
     std::string folder_;
     std::vector<Entry> entries_;
     std::vector<std::string> appPaths_;
@@ -241,16 +195,15 @@ std::string Hints(const std::vector<Entry>& entries) {
 
 // The worked example: five sections, four usable, in file order.
 TEST_F(TrayListTest, WorkedExample) {
-    LPITEMIDLIST control = ParseName(
-        L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
+    PIDLIST_ABSOLUTE control = ParseName(std::wstring(kMyComputerName) + L"\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
     ASSERT_NE(control, nullptr);
-    MakeShortcut(folder_ + "sflinks\\Control Panel.lnk", control);
+    WriteShortcut(folder_ + "sflinks\\Control Panel.lnk", control);
     const std::string controlText = IdListToText(control);
     FreeIdList(control);
 
     const std::string shell32 = WindowsFolder() + "\\system32\\shell32.dll";
     const auto& e = Read("[Desktop]\r\nParameter=" + WindowsFolder() +
-                         "\r\n\r\n[Computer]\r\nType=lk\r\nParameter=pidl:" + kComputerText +
+                         "\r\n\r\n[Computer]\r\nType=lk\r\nParameter=pidl:" + kMyComputerText +
                          "\r\nHint=Computer|all drives\r\n\r\n[Control]\r\nType=LK\r\nParameter=sf:Control Panel.lnk\r\n"
                          "IconFile=" + IconLibrary() + "\r\nIconIndex=3\r\n\r\n"
                          "[Editor]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\AUTOEXEC.BAT\r\n\r\n"
@@ -264,7 +217,7 @@ TEST_F(TrayListTest, WorkedExample) {
     EXPECT_NE(e[0].icon, nullptr);
 
     EXPECT_EQ(e[1].hint, "Computer|all drives");
-    EXPECT_EQ(e[1].parameter, kComputerText);
+    EXPECT_EQ(e[1].parameter, kMyComputerText);
     EXPECT_TRUE(e[1].needsPidlPrefix);
     EXPECT_NE(e[1].icon, nullptr);
 
@@ -275,7 +228,7 @@ TEST_F(TrayListTest, WorkedExample) {
 
     EXPECT_EQ(e[3].hint, "Editor");
     EXPECT_EQ(e[3].kind, kEntryProgram);
-    EXPECT_EQ(Lower(e[3].programPath), Lower(WindowsFolder() + "\\system32\\notepad.exe"));
+    EXPECT_EQ(AsciiLowerCase(e[3].programPath), AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe"));
     EXPECT_EQ(e[3].parameter, "C:\\AUTOEXEC.BAT");
     EXPECT_NE(e[3].icon, nullptr);
     EXPECT_TRUE(FileExists(shell32));
@@ -390,7 +343,7 @@ TEST_F(TrayListTest, ExplicitIconsAndIntegerForms) {
 // dropped entry is destroyed once; a handed-over one is left to the callee.
 TEST_F(TrayListTest, KeysReadAndIconsOwned) {
     const std::string red = "\r\nIconFile=" + ProgramFolder() + "red.ico\r\n";
-    WriteText(ListPath(), "[Old]\r\nType=link\r\nParameter=C:\\\r\nFilename=notepad.exe\r\nHint=h" + red +
+    WriteFileBytes(ListPath(), "[Old]\r\nType=link\r\nParameter=C:\\\r\nFilename=notepad.exe\r\nHint=h" + red +
                           "[Unknown]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\nParameter=x\r\nHint=h" + red +
                           "[Found]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=p" + red +
                           "[Gone]\r\nParameter=C:\\no such folder\r\nHint=h" + red +
@@ -399,9 +352,9 @@ TEST_F(TrayListTest, KeysReadAndIconsOwned) {
     ReaderSpy::extracted.clear();
     ReaderSpy::destroyed.clear();
     {
-        ImportPatch read("GetPrivateProfileStringA", reinterpret_cast<void*>(&ReaderSpy::Read));
-        ImportPatch extract("ExtractIconExA", reinterpret_cast<void*>(&ReaderSpy::Extract));
-        ImportPatch destroy("DestroyIcon", reinterpret_cast<void*>(&ReaderSpy::Destroy));
+        ImportHook read("kernel32.dll", "GetPrivateProfileStringA", reinterpret_cast<void*>(&ReaderSpy::Read));
+        ImportHook extract("shell32.dll", "ExtractIconExA", reinterpret_cast<void*>(&ReaderSpy::Extract));
+        ImportHook destroy("user32.dll", "DestroyIcon", reinterpret_cast<void*>(&ReaderSpy::Destroy));
         ASSERT_TRUE(read.Active() && extract.Active() && destroy.Active());
         ReaderSpy::read = &read;
         ReaderSpy::extract = &extract;
@@ -498,22 +451,22 @@ TEST(LoadExplicitIcon, ResetsWhenNone) {
 
 // Identifier-list and shortcut designators: valid and not, with and without explicit icon.
 TEST_F(TrayListTest, FolderDesignators) {
-    LPITEMIDLIST computer = TextToIdList(kComputerText);
-    MakeShortcut(folder_ + "sflinks\\Computer.lnk", computer);
-    MakeShortcut(folder_ + "sflinks\\NoExtension.lnk", computer);
+    PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
+    WriteShortcut(folder_ + "sflinks\\Computer.lnk", computer);
+    WriteShortcut(folder_ + "sflinks\\NoExtension.lnk", computer);
     FreeIdList(computer);
-    LPITEMIDLIST drive = ParseName(L"C:\\");
+    PIDLIST_ABSOLUTE drive = ParseName(L"C:\\");
     ASSERT_NE(drive, nullptr);
-    MakeShortcut(folder_ + "sflinks\\Drive.lnk", drive);
+    WriteShortcut(folder_ + "sflinks\\Drive.lnk", drive);
     const std::string driveText = IdListToText(drive);
     FreeIdList(drive);
-    WriteText(folder_ + "sflinks\\Broken.lnk", "not a shortcut");
+    WriteFileBytes(folder_ + "sflinks\\Broken.lnk", "not a shortcut");
 
     const std::string lib = "\r\nIconFile=" + IconLibrary() + "\r\nIconIndex=-101\r\n";
-    const auto& e = Read(std::string("[Pidl]\r\nParameter=pidl:") + kComputerText + "\r\n"
+    const auto& e = Read(std::string("[Pidl]\r\nParameter=pidl:") + kMyComputerText + "\r\n"
                          "[PidlCaps]\r\nParameter=PIDL:1f50e04fd020ea3a6910a2d808002b30309d\r\n"
-                         "[PidlIcon]\r\nParameter=Pidl:" + kComputerText + lib +
-                         "[PidlBad]\r\nParameter=pidl:" + kComputerText + "/0500FF\r\n"
+                         "[PidlIcon]\r\nParameter=Pidl:" + kMyComputerText + lib +
+                         "[PidlBad]\r\nParameter=pidl:" + kMyComputerText + "/0500FF\r\n"
                          "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
                          "[SfCaps]\r\nParameter=SF:Drive.lnk" + lib +
                          "[SfNoExt]\r\nParameter=sf:NoExtension\r\n"
@@ -523,13 +476,13 @@ TEST_F(TrayListTest, FolderDesignators) {
                          "[PathFile]\r\nParameter=" + IconLibrary() + "\r\n"
                          "[PidlWord]\r\nParameter=pidl\r\n");
     ASSERT_EQ(Hints(e), "Pidl;PidlCaps;PidlIcon;Sf;SfCaps;PathIcon;");
-    EXPECT_EQ(e[0].parameter, kComputerText);
+    EXPECT_EQ(e[0].parameter, kMyComputerText);
     EXPECT_TRUE(e[0].needsPidlPrefix);
     EXPECT_NE(e[0].colour, Colour::None);
     EXPECT_NE(e[0].colour, Colour::Red);
     EXPECT_EQ(e[1].parameter, "1f50e04fd020ea3a6910a2d808002b30309d");  // payload unchanged
     EXPECT_EQ(e[2].colour, Colour::Red);
-    EXPECT_EQ(e[3].parameter, kComputerText);  // the target's text form, not the name
+    EXPECT_EQ(e[3].parameter, kMyComputerText);  // the target's text form, not the name
     EXPECT_TRUE(e[3].needsPidlPrefix);
     EXPECT_NE(e[3].icon, nullptr);
     EXPECT_EQ(e[4].parameter, driveText);
@@ -548,7 +501,7 @@ TEST_F(TrayListTest, Programs) {
     appPaths_.push_back("nimbeck_novalue.exe");
     SetAppPath("nimbeck_novalue.exe", REG_SZ, nullptr, 0);
 
-    EXPECT_EQ(Lower(FindProgram("notepad.exe")), Lower(WindowsFolder() + "\\system32\\notepad.exe"));
+    EXPECT_EQ(AsciiLowerCase(FindProgram("notepad.exe")), AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe"));
     EXPECT_EQ(FindProgram(self), self);
     EXPECT_EQ(FindProgram("notepad"), "");  // no extension is added
     EXPECT_EQ(FindProgram("nimbeck_tool.exe"), self);
@@ -581,9 +534,9 @@ TEST_F(TrayListTest, Programs) {
 
 // A search result that does not fit into the buffer is asked for again, never cut.
 TEST(SearchProgram, ResultLongerThanBuffer) {
-    const std::string notepad = Lower(WindowsFolder() + "\\system32\\notepad.exe");
+    const std::string notepad = AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe");
     for (std::size_t size : {1u, 8u, 20u, 260u}) {
-        EXPECT_EQ(Lower(SearchProgram("notepad.exe", size)), notepad) << size;
+        EXPECT_EQ(AsciiLowerCase(SearchProgram("notepad.exe", size)), notepad) << size;
     }
     EXPECT_EQ(SearchProgram("nimbeck_unknown.exe", 8), "");
 }
@@ -593,7 +546,7 @@ TEST_F(TrayListTest, WrongRegistryTypeEndsReading) {
     appPaths_.push_back("nimbeck_dword.exe");
     const DWORD number = 7;
     SetAppPath("nimbeck_dword.exe", REG_DWORD, &number, sizeof(number));
-    WriteText(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
+    WriteFileBytes(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
                           "IconFile=" + IconLibrary() + "\r\n[After]\r\nParameter=C:\\\r\n");
     try {
         ReadTrayList(ListPath(), Recorder());
@@ -606,7 +559,7 @@ TEST_F(TrayListTest, WrongRegistryTypeEndsReading) {
 
 // A shell link object that can't be made (no COM on this thread) ends the reading too.
 TEST_F(TrayListTest, LinkObjectFailureEndsReading) {
-    WriteText(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Link]\r\nParameter=sf:x.lnk\r\n[After]\r\nParameter=C:\\\r\n");
+    WriteFileBytes(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Link]\r\nParameter=sf:x.lnk\r\n[After]\r\nParameter=C:\\\r\n");
     std::atomic<bool> raised{false};
     std::thread worker([&] {
         try {
@@ -622,15 +575,15 @@ TEST_F(TrayListTest, LinkObjectFailureEndsReading) {
 
 // What the tray form records for each kind of entry.
 TEST_F(TrayListTest, CommandLinesRecorded) {
-    LPITEMIDLIST computer = TextToIdList(kComputerText);
-    MakeShortcut(folder_ + "sflinks\\Computer.lnk", computer);
+    PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
+    WriteShortcut(folder_ + "sflinks\\Computer.lnk", computer);
     FreeIdList(computer);
     CreateDirectoryA((folder_ + "with blank").c_str(), nullptr);
 
     TrayArray.clear();
     {
         Tnimbeckmainform form;
-        WriteText(ListPath(), "[Pidl]\r\nParameter=PIDL:1f50E04FD020EA3A6910A2D808002B30309D\r\n"
+        WriteFileBytes(ListPath(), "[Pidl]\r\nParameter=PIDL:1f50E04FD020EA3A6910A2D808002B30309D\r\n"
                               "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
                               "[Path]\r\nParameter=C:\\windows\r\n"
                               "[Blank]\r\nParameter=" + folder_ + "with blank\r\n"
@@ -643,17 +596,17 @@ TEST_F(TrayListTest, CommandLinesRecorded) {
         ASSERT_EQ(TrayArray.size(), 6u);
         ASSERT_EQ(form.TrayIcons.size(), 6u);
         const std::string larkspin = ProgramFolder() + "larkspin.exe";
-        const std::string notepad = Lower(WindowsFolder() + "\\system32\\notepad.exe");
+        const std::string notepad = AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe");
         EXPECT_EQ(TrayArray[0].ProgramFile, larkspin);
         EXPECT_EQ(TrayArray[0].Parameters, "pidl:1f50E04FD020EA3A6910A2D808002B30309D");
         EXPECT_EQ(TrayArray[1].ProgramFile, larkspin);
-        EXPECT_EQ(TrayArray[1].Parameters, std::string("pidl:") + kComputerText);
+        EXPECT_EQ(TrayArray[1].Parameters, std::string("pidl:") + kMyComputerText);
         EXPECT_EQ(TrayArray[2].Parameters, "C:\\windows");
         EXPECT_EQ(TrayArray[3].ProgramFile, larkspin);
         EXPECT_EQ(TrayArray[3].Parameters, "\"" + folder_ + "with blank\"");
-        EXPECT_EQ(Lower(TrayArray[4].ProgramFile), notepad);
+        EXPECT_EQ(AsciiLowerCase(TrayArray[4].ProgramFile), notepad);
         EXPECT_EQ(TrayArray[4].Parameters, "C:\\a b.txt");
-        EXPECT_EQ(Lower(TrayArray[5].ProgramFile), notepad);
+        EXPECT_EQ(AsciiLowerCase(TrayArray[5].ProgramFile), notepad);
         EXPECT_EQ(TrayArray[5].Parameters, "");
         for (std::size_t i = 0; i < form.TrayIcons.size(); ++i) {
             EXPECT_EQ(form.TrayIcons[i]->Tag, static_cast<int>(i));

@@ -20,12 +20,6 @@ TEST(ReadListInteger, Forms) {
     for (const Case& c : cases) EXPECT_EQ(ReadListInteger(c.text), c.value) << "text: '" << c.text << "'";
 }
 
-TEST(AsciiLowerCase, OnlyAsciiCapitals) {
-    EXPECT_EQ(AsciiLowerCase("LK"), "lk");
-    EXPECT_EQ(AsciiLowerCase("App"), "app");
-    EXPECT_EQ(AsciiLowerCase("\xC4pp"), "\xC4pp");  // a Latin-1 capital stays as it is
-}
-
 TEST(SplitSectionNames, Block) {
     const char block[] = "Desktop\0Computer\0Old\0\0";
     EXPECT_EQ(SplitSectionNames(block, 21), (TStringArray{"Desktop", "Computer", "Old"}));
