@@ -21,10 +21,43 @@ bool HasSystemFileExtension(const std::string& path);
 // Other files that the shell counts as shortcuts are not judged here.
 bool ShortcutMayBeLoaded(const std::string& path, const std::uint8_t* head, std::size_t size);
 
+// --- Paths beyond the classic limit
+
+// The classic path limit: the system's path buffers hold this many characters with the
+// terminating NUL.
+constexpr std::size_t kClassicPathLimit = 260;
+
+// Whether a path of this length that the shell handed back may have been cut to fit its
+// classic buffer (Wine cuts to 259 characters without a word). The name that ends it
+// is then taken from the item itself.
+constexpr bool PathMayBeCut(std::size_t length) { return length >= kClassicPathLimit - 1; }
+
+// Whether a folder with a path of this length is read by the program itself: the shell's
+// own enumeration works on the path cut to its classic buffer and gives nothing, or the
+// items of another folder whose path is the cut one.
+constexpr bool NeedsOwnEnumeration(std::size_t pathLength) { return pathLength >= kClassicPathLimit; }
+
 // The form of a path that the system's file functions take beyond the classic path
 // limit: "\\?\" before a drive path, "\\?\UNC\" in place of the two backslashes of a
 // network path. Other paths (relative ones, and those already in that form) unchanged.
 std::string LongPathForm(const std::string& path);
+std::wstring LongPathForm(const std::wstring& path);
+
+// The folder path and a name in it, with one "\" between them.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
+
+// The length of a path's root: "C:\" (3) for a drive path, "\\server\share\" for a
+// network path (the whole path when nothing follows the share); 0 for any other path.
+std::size_t PathRootLength(const std::wstring& path);
+
+// The file attribute that hides an entry from a listing that does not include hidden
+// items (FILE_ATTRIBUTE_HIDDEN).
+constexpr std::uint32_t kHiddenFileAttribute = 0x2;
+
+// Whether the program's own enumeration of a folder lists an entry found in it, as the
+// shell's enumeration does: never "." and "..", a hidden entry only when hidden items
+// are included. System files stay: the extension filter judges them after.
+bool IsOwnEnumerationEntry(const std::wstring& name, std::uint32_t attributes, bool includeHidden);
 
 // Quicksort with Hoare's partition over the positions lo..hi of some arrays.
 //   pivotOf(k)         the pivot taken from position k, once per partition; it must stay

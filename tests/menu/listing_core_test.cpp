@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cstdint>
 #include <iterator>
 #include <functional>
@@ -200,4 +201,82 @@ TEST(LongPathForm, Table) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(LongPathForm(c.first), c.second) << c.first;
+}
+
+TEST(LongPathForm, WideTable) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\a\\b", L"\\\\?\\C:\\a\\b"},
+        {L"\\\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\?\\C:\\already", L"\\\\?\\C:\\already"},
+        {L"relative", L"relative"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LongPathForm(std::wstring(c.first)), c.second);
+}
+
+TEST(PathLimit, CutAndOwnEnumerationBounds) {
+    // The shell's classic buffers hold 259 characters: a path handed back that long may
+    // have been cut; a folder path of 260 or more is beyond the shell's enumeration.
+    EXPECT_FALSE(PathMayBeCut(0));
+    EXPECT_FALSE(PathMayBeCut(258));
+    EXPECT_TRUE(PathMayBeCut(259));
+    EXPECT_TRUE(PathMayBeCut(4000));
+    EXPECT_FALSE(NeedsOwnEnumeration(3));
+    EXPECT_FALSE(NeedsOwnEnumeration(259));
+    EXPECT_TRUE(NeedsOwnEnumeration(260));
+    EXPECT_TRUE(NeedsOwnEnumeration(32767));
+}
+
+TEST(JoinPath, OneSeparator) {
+    EXPECT_EQ(JoinPath(L"C:\\", L"a"), L"C:\\a");
+    EXPECT_EQ(JoinPath(L"C:\\x", L"a"), L"C:\\x\\a");
+    EXPECT_EQ(JoinPath(L"\\\\s\\share\\", L"a b"), L"\\\\s\\share\\a b");
+    EXPECT_EQ(JoinPath(L"", L"a"), L"a");
+}
+
+TEST(PathRootLength, Table) {
+    const std::pair<const wchar_t*, std::size_t> cases[] = {
+        {L"C:\\", 3},
+        {L"c:\\users\\deep", 3},
+        {L"\\\\server\\share\\a\\b", 15},
+        {L"\\\\server\\share", 14},
+        {L"\\\\server", 0},
+        {L"\\\\\\share\\a", 0},   // no server name
+        {L"\\\\server\\\\a", 0},  // no share name
+        {L"\\\\?\\C:\\a", 0},
+        {L"\\\\.\\pipe\\x", 0},
+        {L"C:relative", 0},
+        {L"relative\\a", 0},
+        {L"1:\\a", 0},
+        {L"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathRootLength(c.first), c.second) << std::string(c.first, c.first + std::wcslen(c.first));
+}
+
+TEST(IsOwnEnumerationEntry, HiddenDotsAndSystem) {
+    struct Case {
+        const wchar_t* name;
+        std::uint32_t attributes;
+        bool withoutHidden;
+        bool withHidden;
+    };
+    const Case cases[] = {
+        {L"plain.txt", 0x20, true, true},
+        {L"folder", 0x10, true, true},
+        {L"system.txt", 0x04, true, true},  // the extension filter judges it later
+        {L"hidden.txt", 0x22, false, true},
+        {L"hidden and system", 0x26, false, true},
+        {L"hidden folder", 0x12, false, true},
+        {L"read-only", 0x01, true, true},
+        {L".", 0x10, false, false},
+        {L"..", 0x10, false, false},
+        {L"...", 0x10, true, true},  // a name, not the parent
+        {L"", 0x20, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.name, c.name + std::wcslen(c.name));
+        EXPECT_EQ(IsOwnEnumerationEntry(c.name, c.attributes, false), c.withoutHidden) << name;
+        EXPECT_EQ(IsOwnEnumerationEntry(c.name, c.attributes, true), c.withHidden) << name;
+    }
 }
