@@ -27,6 +27,9 @@ echo "== build: mingw (x86_64)"
 configure mingw "$build_root/mingw" Release
 cmake --build "$build_root/mingw" -j"$(nproc)"
 
+echo "== release: the ZIP (checked by the release tests below)"
+cmake --build "$build_root/mingw" --target package
+
 echo "== test: native"
 ctest --test-dir "$build_root/native" --output-on-failure -j"$(nproc)" --timeout 120
 

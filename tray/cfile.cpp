@@ -1,13 +1,16 @@
 #include "cfile.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <vector>
 
 #include "apperror.h"
 #include "filehead.h"
+#include "handles.h"
 #include "iconfile.h"
 #include "registry.h"
+#include "trayicon.h"
 #include "widetext.h"
 
 namespace {
@@ -51,6 +54,8 @@ bool IconSourceIsSound(const std::string& path) {
 
 HICON ExtractSmallIcon(const std::string& path, int index) {
     if (path.empty()) return nullptr;
+    const int size = TrayIconSize();
+    if (size != GetSystemMetrics(SM_CXSMICON)) return ExtractIconOfSize(path, index, size);
     // The reader trusts an icon file's directory and faults on a count or an offset
     // that points past the file's end: such a file gives no icon.
     if (!IconSourceIsSound(path)) return nullptr;
@@ -59,6 +64,20 @@ HICON ExtractSmallIcon(const std::string& path, int index) {
     ExtractIconExA(path.c_str(), index, nullptr, &small, 1);
     return small;
 }
+
+HICON ExtractIconOfSize(const std::string& path, int index, int size) {
+    if (path.empty() || size <= 0 || size > 0xFFFF) return nullptr;
+    // The same reader, the same trust in an icon file's directory.
+    if (!IconSourceIsSound(path)) return nullptr;
+    UniqueIcon large;
+    UniqueIcon small;
+    const UINT sizes = static_cast<UINT>(size) | (static_cast<UINT>(size) << 16);
+    // S_FALSE: the file has no icon at index; whatever was made goes with its owner.
+    const HRESULT hr = SHDefExtractIconA(path.c_str(), index, 0, HandleOut(large), HandleOut(small), sizes);
+    return hr == S_OK ? large.release() : nullptr;
+}
+
+bool ShellSmallIconsFitTray() { return TrayIconSize() <= GetSystemMetrics(SM_CXSMICON); }
 
 HICON GetPathIcon(const std::string& path, bool smallIcon) {
     SHFILEINFOA info{};

@@ -449,6 +449,46 @@ TEST(LoadExplicitIcon, ResetsWhenNone) {
     EXPECT_EQ(ExtractSmallIcon("", 0), nullptr);
 }
 
+// The icon of a file at a size the notification area may ask for when its DPI differs
+// from the system's: the same choice of icon as ExtractSmallIcon (index or resource
+// number), made at that size; none for a missing icon, file or size.
+TEST(ExtractIconOfSize, IndexesAndSizes) {
+    struct Case {
+        const std::string file;
+        int index;
+        int size;
+        Colour colour;
+    };
+    const Case cases[] = {
+        {IconLibrary(), 0, 20, Colour::Green},
+        {IconLibrary(), 1, 24, Colour::Yellow},
+        {IconLibrary(), -101, 32, Colour::Red},
+        {IconLibrary(), -205, 20, Colour::Blue},
+        {ProgramFolder() + "red.ico", 0, 24, Colour::Red},
+        {IconLibrary(), 16, 24, Colour::None},
+        {IconLibrary(), -7, 24, Colour::None},
+        {ProgramFolder() + "absent.ico", 0, 24, Colour::None},
+        {"", 0, 24, Colour::None},
+        {IconLibrary(), 0, 0, Colour::None},
+        {IconLibrary(), 0, -24, Colour::None},
+    };
+    for (const Case& c : cases) {
+        HICON icon = ExtractIconOfSize(c.file, c.index, c.size);
+        EXPECT_EQ(IconColour(icon), c.colour) << c.file << " " << c.index << " at " << c.size;
+        if (icon != nullptr) {
+            ICONINFO info{};
+            ASSERT_TRUE(GetIconInfo(icon, &info));
+            BITMAP bitmap{};
+            GetObjectA(info.hbmColor, sizeof(bitmap), &bitmap);
+            EXPECT_EQ(bitmap.bmWidth, c.size) << c.index;
+            EXPECT_EQ(bitmap.bmHeight, c.size) << c.index;
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+            DestroyIcon(icon);
+        }
+    }
+}
+
 // Identifier-list and shortcut designators: valid and not, with and without explicit icon.
 TEST_F(TrayListTest, FolderDesignators) {
     PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
