@@ -489,6 +489,25 @@ TEST(ExtractIconOfSize, IndexesAndSizes) {
     }
 }
 
+// The sized reader, which the tray uses at a DPI other than the system's, trusts an
+// icon file's directory as the small-icon reader does: a damaged file gives no icon at
+// any size, and a sound one beside it keeps its own.
+TEST(ExtractIconOfSize, DamagedIconFilesGiveNone) {
+    const TempFolder temp("sized");
+    const std::string red = WriteFileBytes(temp.Path() + "\\red.ico", iconcases::SolidIcon(0xE00000));
+    int n = 0;
+    for (const iconcases::Case& c : iconcases::DamagedIcons()) {
+        const std::string path =
+            WriteFileBytes(temp.Path() + "\\damaged" + std::to_string(n++) + ".ico", c.bytes);
+        for (int size : {20, 24, 32}) {
+            EXPECT_EQ(ExtractIconOfSize(path, 0, size), nullptr) << c.name << " at " << size;
+            HICON icon = ExtractIconOfSize(red, 0, size);
+            EXPECT_EQ(IconColour(icon), Colour::Red) << "after " << c.name << " at " << size;
+            if (icon != nullptr) DestroyIcon(icon);
+        }
+    }
+}
+
 // Identifier-list and shortcut designators: valid and not, with and without explicit icon.
 TEST_F(TrayListTest, FolderDesignators) {
     PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
