@@ -1,9 +1,6 @@
 // libFuzzer target for the UTF-8/UTF-16 conversions: the input is taken once as bytes
 // (UTF-8 side) and once as 16-bit little-endian units (UTF-16 side).
-// Needs clang; not part of the test run. By hand:
-//   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DLARK_FUZZ=ON -DLARK_SANITIZE=ON
-//   cmake --build build/fuzz --target utf_fuzz
-//   build/fuzz/tests/base/utf_fuzz -max_total_time=60
+// scripts/fuzz.sh builds and runs it (see tests/fuzz/CMakeLists.txt).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
