@@ -31,6 +31,26 @@ std::wstring FoldedKey(const std::wstring& key) {
 
 }  // namespace
 
+TMenuScreen MenuScreenAt(int x, int y) {
+    TMenuScreen screen;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    const POINT point{x, y};
+    if (GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info)) {
+        screen.WorkWidth = info.rcWork.right - info.rcWork.left;
+        screen.MonitorHeight = info.rcMonitor.bottom - info.rcMonitor.top;
+    } else {
+        screen.WorkWidth = GetSystemMetrics(SM_CXSCREEN);
+        screen.MonitorHeight = GetSystemMetrics(SM_CYSCREEN);
+    }
+    // The menus draw in the system's font and metrics, which follow the screen's
+    // pixels per inch (a memory DC answers for the screen).
+    const UniqueDC dc(CreateCompatibleDC(nullptr));
+    const int perInch = dc ? GetDeviceCaps(dc.get(), LOGPIXELSX) : 0;
+    if (perInch > 0) screen.Scale = perInch / 96.0;
+    return screen;
+}
+
 // -- TMenuItem -------------------------------------------------------------------------
 
 TMenuItem::~TMenuItem() = default;
@@ -90,6 +110,7 @@ TImageList* TPopupMenu::CreateImageList() {
 
 void TPopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(this);
+    MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
     CreateHandle();
     if (Items.Count() == 0) return;
     TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
@@ -97,6 +118,7 @@ void TPopupMenu::Popup(int x, int y) {
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
     if (OnPopup) OnPopup(this);
+    MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
     CreateHandle();
     if (Items.Count() == 0) return;
     // The window must be in the foreground before the menu is tracked, or a click
@@ -219,7 +241,7 @@ int TPopupMenu::ImageColumnWidth() const {
     return width;
 }
 
-SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
+HDC TPopupMenu::MeasureDC() const {
     // One memory device context with the menu font serves every measurement: a large
     // folder measures thousands of items when its menu first shows.
     if (!measureDc_) {
@@ -227,12 +249,35 @@ SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
         measureDc_.reset(CreateCompatibleDC(nullptr));
         if (measureDc_) SelectObject(measureDc_.get(), MenuFont());
     }
+    return measureDc_.get();
+}
+
+int TPopupMenu::CaptionWidth(const std::string& caption) const {
+    HDC dc = MeasureDC();
+    if (dc == nullptr) return 0;
+    RECT r{0, 0, 0, 0};
+    const std::wstring wide = Utf8ToWide(caption);
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return r.right - r.left;
+}
+
+std::string TPopupMenu::ShownCaption(const TMenuItem& item) const {
+    if (MaxCaptionWidth <= 0) return item.Caption;
+    return CutCaptionMiddle(item.Caption, MaxCaptionWidth,
+                            [this](const std::string& text) { return CaptionWidth(text); });
+}
+
+SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
     SIZE text{0, 0};
-    if (measureDc_) {
+    if (HDC dc = MeasureDC()) {
         RECT r{0, 0, 0, 0};
-        const std::wstring caption = item.Caption.empty() ? std::wstring(L" ") : Utf8ToWide(item.Caption);
-        DrawTextW(measureDc_.get(), caption.c_str(), static_cast<int>(caption.size()), &r,
-                  DT_CALCRECT | DT_SINGLELINE);
+        std::wstring caption = item.Caption.empty() ? std::wstring(L" ") : Utf8ToWide(item.Caption);
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        if (MaxCaptionWidth > 0 && r.right - r.left > MaxCaptionWidth) {
+            caption = Utf8ToWide(ShownCaption(item));
+            r = RECT{0, 0, 0, 0};
+            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        }
         text.cx = r.right - r.left;
         text.cy = r.bottom - r.top;
     }
@@ -289,7 +334,7 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     if ((draw.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
     // Every caption is drawn left-aligned in a left-to-right menu; within it the system
     // orders the characters of a right-to-left name as that script reads.
-    const std::wstring caption = Utf8ToWide(item->Caption);
+    const std::wstring caption = Utf8ToWide(ShownCaption(*item));
     const int length = static_cast<int>(caption.size());
     if (disabled && !selected) {
         // Etched look: a highlight copy one pixel down and right, then the grey text.

@@ -1,5 +1,8 @@
 #include "menutext.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "textbytes.h"
 #include "utf.h"
 
@@ -41,3 +44,40 @@ std::wstring MenuAccessCharacter(const std::string& caption) {
 }
 
 bool IsMenuLine(const std::string& caption) { return caption == "-"; }
+
+std::string CutCaptionMiddle(const std::string& caption, int maxWidth,
+                             const std::function<int(const std::string&)>& widthOf) {
+    if (widthOf(caption) <= maxWidth) return caption;
+    // The caption's units, by where each starts: one character (all the bytes of a UTF-8
+    // sequence), a "&&" pair, an access key's "&" and its character.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < caption.size();) {
+        starts.push_back(i);
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            i += 1 + Utf8CharBytes(caption, i + 1);
+        } else {
+            i += Utf8CharBytes(caption, i);
+        }
+    }
+    const std::size_t units = starts.size();
+    const auto cut = [&](std::size_t kept) {
+        const std::size_t front = (kept + 1) / 2;
+        const std::size_t back = kept / 2;
+        const std::size_t frontEnd = front < units ? starts[front] : caption.size();
+        const std::size_t backStart = back > 0 ? starts[units - back] : caption.size();
+        return caption.substr(0, frontEnd) + kCaptionEllipsis + caption.substr(backStart);
+    };
+    // The most units kept that fit: a binary search, as the width grows with every
+    // unit kept. lo always fits (or is 0), hi never does.
+    std::size_t lo = 0;
+    std::size_t hi = units;  // all units and the ellipsis: wider than the caption itself
+    while (hi - lo > 1) {
+        const std::size_t middle = lo + (hi - lo) / 2;
+        if (widthOf(cut(middle)) <= maxWidth) {
+            lo = middle;
+        } else {
+            hi = middle;
+        }
+    }
+    return cut(lo);
+}
