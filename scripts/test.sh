@@ -13,6 +13,9 @@ build_root=${BUILD_ROOT:-$root/build}
 
 bash scripts/install-deps.sh
 
+echo "== format: every C and C++ file as .clang-format has it"
+bash scripts/check-format.sh
+
 configure() {  # preset, binary dir
   cmake --preset "$1" -B "$2" -DCMAKE_BUILD_TYPE="$3" >/dev/null
 }
