@@ -79,7 +79,7 @@ void TPopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(this);
     CreateHandle();
     if (Items.Count() == 0) return;
-    TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
+    Track(x, y);
 }
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
@@ -135,7 +135,7 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
             if (OwnerDraw) {
                 mii.fType = MFT_OWNERDRAW;
             } else {
-                text = Utf8ToWide(item->Caption);
+                text = CaptionToWide(item->Caption);
                 mii.fMask |= MIIM_STRING;
                 mii.fType = MFT_STRING;
                 mii.dwTypeData = &text[0];
@@ -316,6 +316,8 @@ void TPopupMenu::ClickCommand(UINT id) {
 }
 
 LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleKeysMessage(message, wParam, lParam, result)) return result;
     switch (message) {
         case WM_MEASUREITEM: {
             auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);

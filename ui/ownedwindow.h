@@ -4,7 +4,8 @@
 // keeps itself in the window's user data from WM_NCCREATE on. From then on every message
 // goes to the host's HandleMessage, inside the application's guard, so that no error
 // crosses into the system. The window goes with its TOwnedWindow: it is untied first,
-// so that the messages of its destruction never reach a host that is going.
+// so that the messages of its destruction never reach a host that is going. The windows
+// are Unicode windows: characters reach them as UTF-16.
 #include <windows.h>
 
 #include <string>
@@ -26,8 +27,8 @@ public:
     TOwnedWindow(const TOwnedWindow&) = delete;
     TOwnedWindow& operator=(const TOwnedWindow&) = delete;
 
-    // Registers windowClass once per program (its procedure and instance are set here)
-    // and creates the window; any window made before is destroyed first. Null when the
+    // Registers windowClass once per program (its procedure and instance are set here;
+    // the class name and the title are text in the ANSI code page) and creates the window; any window made before is destroyed first. Null when the
     // window can't be made (no display, for instance).
     HWND Create(const WNDCLASSA& windowClass, DWORD exStyle, const std::string& title, DWORD style, int x,
                 int y, int width, int height, HWND owner);
