@@ -90,7 +90,12 @@ void Tlarkspinmainform::FormShow(TComponent*) {
     }
 }
 
-void Tlarkspinmainform::FormActivate(TComponent*) { lkMainMenu.Popup(MenuPoint.x, MenuPoint.y); }
+void Tlarkspinmainform::FormActivate(TComponent*) {
+    // The form becomes active again when a context command's dialog on this thread
+    // closes: the menu does not come back after a command, nor once the program ends.
+    if (Application.Terminated() || commandRun_) return;
+    lkMainMenu.Popup(MenuPoint.x, MenuPoint.y);
+}
 
 namespace {
 
@@ -140,6 +145,7 @@ void Tlarkspinmainform::AppDeactivate(TComponent*) {
 }
 
 void Tlarkspinmainform::RunItemCommand(const std::function<void()>& invoke) {
+    commandRun_ = true;
     commandWatch_.Started();
     try {
         invoke();

@@ -74,6 +74,7 @@ private:
     bool topLevelMade_ = false;  // the top level is made once per run
     TShellItemMenu itemMenu_;
     TCommandWatch commandWatch_;
+    bool commandRun_ = false;  // a context command ran: the menu is not shown again
     UINT_PTR watchTimer_ = 0;  // the look at the command's windows; killed in FormDestroy
 };
 

@@ -37,6 +37,21 @@ private:
 
 TProcessReference gProcessReference;
 
+// Removes the items of a verb from the shell's menu.
+void RemoveVerb(IContextMenu* menu, HMENU popup, const wchar_t* verb) {
+    for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
+        const UINT id = GetMenuItemID(popup, i);
+        if (id < kFirstCommand || id > kLastCommand) continue;
+        wchar_t name[64] = {};
+        if (FAILED(menu->GetCommandString(id - kFirstCommand, GCS_VERBW, nullptr, reinterpret_cast<LPSTR>(name),
+                                          static_cast<UINT>(sizeof(name) / sizeof(name[0]))))) {
+            continue;
+        }
+        name[63] = L'\0';
+        if (lstrcmpiW(name, verb) == 0) DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+}
+
 // Hands the shell the process reference once; systems without the call have none.
 void SetShellProcessReference() {
     static bool set = false;
@@ -93,6 +108,10 @@ TShellItemMenu::TResult TShellItemMenu::Show(PCIDLIST_ABSOLUTE item, POINT at, b
     if (!popup) return result;
     const UINT flags = CMF_NORMAL | (extended ? CMF_EXTENDEDVERBS : 0);
     if (FAILED(menu->QueryContextMenu(popup.get(), 0, kFirstCommand, kLastCommand, flags))) return result;
+    // Renaming in place needs a view of the folder, which this menu is not: shells leave
+    // the command out unless asked with CMF_CANRENAME, and it goes where one adds it
+    // anyway.
+    RemoveVerb(menu.Get(), popup.get(), L"rename");
     if (GetMenuItemCount(popup.get()) <= 0) return result;
 
     menu.As(&menu2_);
