@@ -221,7 +221,7 @@ def save_shot(shots, name, box):
     os.remove(full)
 
 
-def check_apps_key_and_delete(s, shots=None):
+def check_apps_key_and_delete(s):
     top = context_fixture(s)
     # The shell's Delete moves files to the trash of XDG_DATA_HOME: the session's own.
     s.env["XDG_DATA_HOME"] = s.mkdir("xdg")
@@ -235,8 +235,6 @@ def check_apps_key_and_delete(s, shots=None):
     # At the item: its top-left corner inside the folder menu.
     assert folder_menu[3] < ctx[3] < folder_menu[3] + folder_menu[5], (ctx, folder_menu)
     assert folder_menu[4] < ctx[4] < folder_menu[4] + folder_menu[6], (ctx, folder_menu)
-    save_shot(shots, "context-menu-2.png", (AT[0] - 10, AT[1] - 10, ctx[3] + ctx[5] - AT[0] + 20,
-                                             max(folder_menu[6], ctx[4] + ctx[6] - AT[1]) + 20))
     keys("d")  # the shell's "&Delete"
     box = wait_for(lambda: named_window("Confirm file deletion"), what="the confirmation")
     mouse_move(box[3] + box[5] // 2, box[4] + 20)
@@ -313,6 +311,8 @@ def check_shift_right_click_and_properties(s, shots=None):
     ctx = wait_for(lambda: new_menu(before), what="context menu at the pointer")
     assert (ctx[3], ctx[4]) == row, (ctx, row)
     time.sleep(0.3)
+    save_shot(shots, "context-menu-2.png", (AT[0] - 10, AT[1] - 10, ctx[3] + ctx[5] - AT[0] + 20,
+                                             max(folder_menu[6], ctx[4] + ctx[6] - AT[1]) + 20))
     assert not started(top), "the right click with Shift chose the item"
     keys("p")  # "&Properties"
     sheet = wait_for(lambda: named_window("Properties for tool.exe"), what="the property sheet")
@@ -348,7 +348,7 @@ def main():
     checks = [
         ("typing", lambda s: check_typing(s, TYPING_CASES)),
         ("empty_marker", check_empty_marker_never_selected),
-        ("apps_key_and_delete", lambda s: check_apps_key_and_delete(s, shots)),
+        ("apps_key_and_delete", check_apps_key_and_delete),
         ("shift_f10_escape_returns", check_shift_f10_escape_returns),
         ("shift_right_click_and_properties", lambda s: check_shift_right_click_and_properties(s, shots)),
         ("plain_right_click_chooses", check_plain_right_click_chooses),
