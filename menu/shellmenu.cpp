@@ -43,7 +43,8 @@ void RemoveVerb(IContextMenu* menu, HMENU popup, const wchar_t* verb) {
         const UINT id = GetMenuItemID(popup, i);
         if (id < kFirstCommand || id > kLastCommand) continue;
         wchar_t name[64] = {};
-        if (FAILED(menu->GetCommandString(id - kFirstCommand, GCS_VERBW, nullptr, reinterpret_cast<LPSTR>(name),
+        if (FAILED(menu->GetCommandString(id - kFirstCommand, GCS_VERBW, nullptr,
+                                          reinterpret_cast<LPSTR>(name),
                                           static_cast<UINT>(sizeof(name) / sizeof(name[0]))))) {
             continue;
         }
