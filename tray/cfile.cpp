@@ -7,6 +7,7 @@
 
 #include "apperror.h"
 #include "handles.h"
+#include "quotedinput.h"
 #include "registry.h"
 #include "trayicon.h"
 
@@ -16,8 +17,9 @@ const char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App P
 // The search starts with room for 256 characters and grows when the result needs more.
 constexpr std::size_t kSearchBufferChars = 256;
 
-// The default value of the open key keyName (below HKEY_LOCAL_MACHINE) as text: empty
-// when it is missing, empty (whatever its type) or unreadable.
+// The default value of the open key as text: empty when it is missing, empty (whatever
+// its type) or unreadable. keyName is the key (below HKEY_LOCAL_MACHINE) as an error
+// text names it.
 std::string ReadDefaultText(const TRegistry& registry, const std::string& keyName) {
     TRegDataInfo info;
     if (!registry.GetDataInfo("", info) || info.DataSize == 0) return std::string();
@@ -90,7 +92,8 @@ std::string FindProgram(const std::string& name) {
     // Reading needs no more than read access: wider rights fail for ordinary users.
     registry.Access = KEY_READ;
     if (!registry.OpenKey(keyName, false)) return std::string();
-    return ReadDefaultText(registry, keyName);
+    // The name comes from the list file: an error text quotes a bounded piece of it.
+    return ReadDefaultText(registry, kAppPathsKey + QuotedInput(name));
 }
 
 bool FolderExists(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "form.h"
+#include "quotedinput.h"
 
 TApplication Application;
 
@@ -129,7 +130,9 @@ void TApplication::DestroyComponents() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    const std::string text = ErrorBoxText(error.what());
+    // A box much larger than the screen helps nobody, and the system's ANSI box can't
+    // convert a text of more than 32,767 characters at all.
+    const std::string text = ErrorBoxText(QuotedInput(error.what(), kErrorBoxChars));
     MessageBoxA(window_.Handle(), text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
 }
 
