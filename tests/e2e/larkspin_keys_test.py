@@ -88,10 +88,24 @@ def started(folder):
     return sorted(found)
 
 
-def type_steps(steps):
-    """Keys; "pause" waits past the typing pause; "menus:N" waits for N menu windows."""
+def type_steps(steps, s=None):
+    """Keys; "pause" waits past the typing pause; "menus:N" waits for N menu windows;
+    ("until", key, row) presses key until the top level's row is selected (at most three
+    times: Wine drops a key that xdotool had to map first now and then)."""
     for step in steps:
-        if step == "pause":
+        if isinstance(step, tuple):
+            _, key, row = step
+            for _try in range(3):
+                keys(key)
+                try:
+                    wait_for(lambda: selected_row(s, folder_menu_at(AT), TYPING_ROWS) == row, timeout=3,
+                             what="row %d selected" % row)
+                    break
+                except TimeoutError:
+                    continue
+            else:
+                raise TimeoutError("%s never selected row %d" % (key, row))
+        elif step == "pause":
             time.sleep(PAUSE)
         elif step.startswith("menus:"):
             count = int(step[6:])
@@ -115,9 +129,11 @@ def typing_fixture(s):
     return top
 
 
-# (what it shows, keys, the program that must have started). Wine drops the first
-# character key after a program starts when it is one that xdotool has to map first
-# (a non-ASCII one): "q", which matches nothing, goes first there.
+# (what it shows, keys, the program that must have started). Wine now and then drops a
+# key that xdotool has to map first (a non-ASCII one): those are pressed until the row
+# they select is drawn selected (rows: Banana, network, Apple.exe, apricot.exe,
+# ÉCOLE.exe, école.exe, net.exe, notepad.exe, zither.exe).
+TYPING_ROWS = 9
 TYPING_CASES = [
     ("several matches: the first is selected", ["a", "Return"], "Apple.exe"),
     ("the same letter after a pause cycles (case ignored)", ["A", "pause", "a", "Return"], "apricot.exe"),
@@ -128,12 +144,13 @@ TYPING_CASES = [
      "network/x.exe"),
     ("one match is chosen at once", ["z"], "zither.exe"),
     ("one matching folder opens; typing goes on in it", ["b", "menus:2", "c", "i", "Return"], "Banana/citron.exe"),
-    ("\u00e9 finds \u00c9COLE first", ["q", "pause", "eacute", "Return"], "\u00c9COLE.exe"),
-    ("\u00c9 again cycles to \u00e9cole", ["q", "pause", "Eacute", "pause", "Eacute", "Return"], "\u00e9cole.exe"),
+    ("\u00e9 finds \u00c9COLE first", [("until", "eacute", 4), "Return"], "\u00c9COLE.exe"),
+    ("\u00c9 again cycles to \u00e9cole", [("until", "Eacute", 4), "pause", ("until", "Eacute", 5), "Return"],
+     "\u00e9cole.exe"),
 ]
 
 WIDE_TEXT_CASES = [
-    ("\u0416 finds \u0436\u0443\u043a", ["q", "pause", "Cyrillic_ZHE"], "\u0436\u0443\u043a.exe"),
+    ("\u0416 finds \u0436\u0443\u043a", ["Cyrillic_ZHE"], "\u0436\u0443\u043a.exe"),
 ]
 
 
@@ -145,7 +162,7 @@ def check_typing(s, cases):
             os.remove(os.path.join(top, log + ".log"))
         p = start(s, top)
         try:
-            type_steps(steps)
+            type_steps(steps, s)
             wait_for(lambda: started(top), timeout=10, what="a started program")
             time.sleep(0.3)
             if started(top) != [expected]:
@@ -162,7 +179,7 @@ def check_typing_wide(s):
     check_typing_cases = WIDE_TEXT_CASES
     p = start(s, top)
     for _name, steps, expected in check_typing_cases:
-        type_steps(steps)
+        type_steps(steps, s)
         wait_for(lambda: started(top) == [expected], timeout=10, what=expected + " started")
     end(s, p)
 
