@@ -65,7 +65,8 @@ void Tlarkspinmainform::FormCreate(TComponent*) {
     // A bad setting or picture is reported, and the menu then simply has no banner:
     // the rest of the creation still runs so that the menu works.
     try {
-        lkMainMenu.LeftMargin = LoadBanner();
+        // The banner is fitted to the monitor where the menu will pop up.
+        lkMainMenu.LeftMargin = LoadBanner(MenuScreenAt(MenuPoint.x, MenuPoint.y));
     } catch (...) {
         lkMainMenu.LeftMargin = 0;
         Application.HandleException();

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "apperror.h"
+#include "filehead.h"
 #include "handles.h"
+#include "iconfile.h"
 #include "quotedinput.h"
 #include "registry.h"
 #include "trayicon.h"
+#include "widetext.h"
 
 namespace {
 
@@ -36,12 +39,28 @@ std::string ReadDefaultText(const TRegistry& registry, const std::string& keyNam
     return std::string();
 }
 
+// False when the file that the icon reader would open for path is an icon file with a
+// damaged directory. The reader finds a bare name through the search order, so the file
+// is looked up the same way; one that can't be found or read is left to the reader,
+// which fails on it by itself. Program and library files are not judged here.
+bool IconSourceIsSound(const std::string& path) {
+    const std::string found = SearchProgram(path, MAX_PATH);
+    std::vector<std::uint8_t> head;
+    std::uint64_t size = 0;
+    if (!ReadFileHead(AnsiToWide(found.empty() ? path : found), kIconCheckBytes, head, &size)) return true;
+    if (!StartsLikeIconFile(head.data(), head.size())) return true;
+    return IconFileDirectoryIsSound(head.data(), head.size(), size);
+}
+
 }  // namespace
 
 HICON ExtractSmallIcon(const std::string& path, int index) {
     if (path.empty()) return nullptr;
     const int size = TrayIconSize();
     if (size != GetSystemMetrics(SM_CXSMICON)) return ExtractIconOfSize(path, index, size);
+    // The reader trusts an icon file's directory and faults on a count or an offset
+    // that points past the file's end: such a file gives no icon.
+    if (!IconSourceIsSound(path)) return nullptr;
     HICON small = nullptr;
     // Only the small icon is wanted; asking for no large one leaves nothing to destroy.
     ExtractIconExA(path.c_str(), index, nullptr, &small, 1);
@@ -50,6 +69,8 @@ HICON ExtractSmallIcon(const std::string& path, int index) {
 
 HICON ExtractIconOfSize(const std::string& path, int index, int size) {
     if (path.empty() || size <= 0 || size > 0xFFFF) return nullptr;
+    // The same reader, the same trust in an icon file's directory.
+    if (!IconSourceIsSound(path)) return nullptr;
     UniqueIcon large;
     UniqueIcon small;
     const UINT sizes = static_cast<UINT>(size) | (static_cast<UINT>(size) << 16);

@@ -106,7 +106,9 @@ void TApplication::Run() {
     }
     if (terminated_) return;
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    // The flag is tested as well as the quit message: a modal loop that ran inside a
+    // dispatched message (a menu's, for one) may have taken the quit message for itself.
+    while (!terminated_ && GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -116,6 +118,10 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     if (!terminated_) {
         terminated_ = true;
+        // A menu that is being tracked ends first: its modal loop would otherwise keep
+        // running (until the next click) and swallow the quit message. Run's loop then
+        // sees the flag once the menu has returned.
+        EndMenu();
         PostQuitMessage(0);
     }
 }

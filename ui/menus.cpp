@@ -18,6 +18,26 @@ bool IsLine(const TMenuItem& item) { return IsMenuLine(item.Caption) && !item.On
 
 }  // namespace
 
+TMenuScreen MenuScreenAt(int x, int y) {
+    TMenuScreen screen;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    const POINT point{x, y};
+    if (GetMonitorInfoA(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info)) {
+        screen.WorkWidth = info.rcWork.right - info.rcWork.left;
+        screen.MonitorHeight = info.rcMonitor.bottom - info.rcMonitor.top;
+    } else {
+        screen.WorkWidth = GetSystemMetrics(SM_CXSCREEN);
+        screen.MonitorHeight = GetSystemMetrics(SM_CYSCREEN);
+    }
+    // The menus draw in the system's font and metrics, which follow the screen's
+    // pixels per inch (a memory DC answers for the screen).
+    const UniqueDC dc(CreateCompatibleDC(nullptr));
+    const int perInch = dc ? GetDeviceCaps(dc.get(), LOGPIXELSX) : 0;
+    if (perInch > 0) screen.Scale = perInch / 96.0;
+    return screen;
+}
+
 // -- TMenuItem -------------------------------------------------------------------------
 
 TMenuItem::~TMenuItem() = default;
@@ -77,6 +97,7 @@ TImageList* TPopupMenu::CreateImageList() {
 
 void TPopupMenu::Popup(int x, int y) {
     if (OnPopup) OnPopup(this);
+    MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
     CreateHandle();
     if (Items.Count() == 0) return;
     Track(x, y);
@@ -84,6 +105,7 @@ void TPopupMenu::Popup(int x, int y) {
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
     if (OnPopup) OnPopup(this);
+    MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
     CreateHandle();
     if (Items.Count() == 0) return;
     // The window must be in the foreground before the menu is tracked, or a click
@@ -206,7 +228,7 @@ int TPopupMenu::ImageColumnWidth() const {
     return width;
 }
 
-SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
+HDC TPopupMenu::MeasureDC() const {
     // One memory device context with the menu font serves every measurement: a large
     // folder measures thousands of items when its menu first shows.
     if (!measureDc_) {
@@ -214,12 +236,37 @@ SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
         measureDc_.reset(CreateCompatibleDC(nullptr));
         if (measureDc_) SelectObject(measureDc_.get(), MenuFont());
     }
+    return measureDc_.get();
+}
+
+int TPopupMenu::CaptionWidth(const std::string& caption) const {
+    HDC dc = MeasureDC();
+    if (dc == nullptr) return 0;
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return r.right - r.left;
+}
+
+std::string TPopupMenu::ShownCaption(const TMenuItem& item) const {
+    if (MaxCaptionWidth <= 0) return item.Caption;
+    // Owner-drawn captions are in the ANSI code page, whose double-byte characters
+    // must not be split.
+    return CutCaptionMiddle(
+        item.Caption, MaxCaptionWidth, [this](const std::string& text) { return CaptionWidth(text); },
+        [](char c) { return IsDBCSLeadByte(static_cast<BYTE>(c)) != FALSE; });
+}
+
+SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
     SIZE text{0, 0};
-    if (measureDc_) {
+    if (HDC dc = MeasureDC()) {
         RECT r{0, 0, 0, 0};
-        const std::string caption = item.Caption.empty() ? std::string(" ") : item.Caption;
-        DrawTextA(measureDc_.get(), caption.c_str(), static_cast<int>(caption.size()), &r,
-                  DT_CALCRECT | DT_SINGLELINE);
+        std::string caption = item.Caption.empty() ? std::string(" ") : item.Caption;
+        DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        if (MaxCaptionWidth > 0 && r.right - r.left > MaxCaptionWidth) {
+            caption = ShownCaption(item);
+            r = RECT{0, 0, 0, 0};
+            DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        }
         text.cx = r.right - r.left;
         text.cy = r.bottom - r.top;
     }
@@ -274,20 +321,21 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     SetBkMode(dc, TRANSPARENT);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
     if ((draw.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
-    const int length = static_cast<int>(item->Caption.size());
+    const std::string caption = ShownCaption(*item);
+    const int length = static_cast<int>(caption.size());
     if (disabled && !selected) {
         // Etched look: a highlight copy one pixel down and right, then the grey text.
         RECT shifted = textRect;
         OffsetRect(&shifted, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, item->Caption.c_str(), length, &shifted, format);
+        DrawTextA(dc, caption.c_str(), length, &shifted, format);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     } else if (disabled) {
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     } else {
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     }
-    DrawTextA(dc, item->Caption.c_str(), length, &textRect, format);
+    DrawTextA(dc, caption.c_str(), length, &textRect, format);
 }
 
 LRESULT TPopupMenu::MenuChar(const TMenuItem& owner, char typed) {

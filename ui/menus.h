@@ -15,6 +15,9 @@
 // the top level only: its items are measured LeftMargin + 1 wider and drawn that much to
 // the right, and while a top-level item is drawn in full OnDrawMargin is raised for the
 // strip x 0..LeftMargin over the clip box's height, with Canvas() drawing into the menu.
+// A caption wider than MaxCaptionWidth is measured and drawn cut in the middle (its
+// start, "...", its end); the item keeps its whole Caption. Popup sets MaxCaptionWidth
+// for the monitor it pops up on.
 // Without OwnerDraw the system draws the items: their captions only, the Default item
 // in bold.
 //
@@ -34,8 +37,13 @@
 #include "component.h"
 #include "handles.h"
 #include "imagelist.h"
+#include "menubounds.h"
 #include "ownedwindow.h"
 #include "typeahead.h"
+
+// The monitor nearest to the screen point (x, y): its work area's width, its height and
+// the scale of the screen's pixels.
+TMenuScreen MenuScreenAt(int x, int y);
 
 class TPopupMenu;
 
@@ -116,6 +124,9 @@ public:
     int MinTextOffset = 0;
     bool ShowCheckMarks = true;
     int LeftMargin = 0;
+    // The widest caption drawn whole, in pixels; 0 for no bound. Popup and PopupFor set
+    // it to CaptionWidthBound of the monitor at their point.
+    int MaxCaptionWidth = 0;
     // The image list the items draw from; not owned unless made by CreateImageList.
     TImageList* Images = nullptr;
     TNotifyEvent OnPopup;
@@ -165,6 +176,8 @@ public:
     // Layout figures, for the drawing code and for tests.
     int ImageColumnWidth() const;
     SIZE MeasureItem(const TMenuItem& item) const;
+    // The caption as the item shows it: whole, or cut in the middle to MaxCaptionWidth.
+    std::string ShownCaption(const TMenuItem& item) const;
     bool IsTopLevel(const TMenuItem& item) const { return item.Parent() == &Items; }
 
 private:
@@ -203,6 +216,10 @@ private:
     // Raises the OnClick of the item with command identifier id, if there is one.
     void ClickCommand(UINT id);
     HFONT MenuFont() const;
+    // The DC that measures captions, with the menu font; null when none can be made.
+    HDC MeasureDC() const;
+    // The width of a caption as drawn in the menu font.
+    int CaptionWidth(const std::string& caption) const;
 
     TOwnedWindow window_{*this};
     UniqueMenu root_;  // its submenus go with it

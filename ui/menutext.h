@@ -1,6 +1,7 @@
 #pragma once
 // Caption rules of menu items, free of Windows calls: "&" marks the next character as
 // the access key, "&&" stands for one literal "&", "-" alone makes a separator line.
+#include <functional>
 #include <string>
 
 // The access key of a caption, lower-cased in the ASCII range; '\0' when it has none.
@@ -11,3 +12,16 @@ char MenuAccessKey(const std::string& caption);
 char TypedAccessKey(char typed);
 // True for the caption of a separator line.
 bool IsMenuLine(const std::string& caption);
+
+// The text that stands between the kept start and end of a cut caption.
+constexpr char kCaptionEllipsis[] = "...";
+
+// The caption as drawn within maxWidth: unchanged when widthOf(caption) <= maxWidth,
+// otherwise its start, kCaptionEllipsis and its end, with as much of both kept as
+// fits (the start gets the odd character). widthOf measures a caption as it is drawn
+// ("&&" one "&", "&x" an underlined "x"). A "&&" pair, an access key's "&" with its
+// character, and a double-byte character (isLeadByte tells its first byte; none when
+// not given) are never split. When not even the ellipsis fits, the ellipsis alone.
+std::string CutCaptionMiddle(const std::string& caption, int maxWidth,
+                             const std::function<int(const std::string&)>& widthOf,
+                             const std::function<bool(char)>& isLeadByte = nullptr);

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "apperror.h"
+#include "bannerfit.h"
 #include "bmpfile.h"
 #include "csetting.h"
 #include "handles.h"
 #include "marginlayout.h"
+#include "menus.h"
 #include "quotedinput.h"
 
 std::string BannerFile;
@@ -124,7 +126,9 @@ void DrawLine(HDC canvas, TColor color, int x1, int y1, int x2, int y2) {
     LineTo(canvas, x2, y2);
 }
 
-int LoadBanner() {
+int LoadBanner() { return LoadBanner(MenuScreenAt(0, 0)); }
+
+int LoadBanner(const TMenuScreen& screen) {
     FreeBanner();
     BannerFile.clear();
     BannerColor = clNone;
@@ -149,6 +153,8 @@ int LoadBanner() {
         picture = ReadBitmapResource("LKBITMAP");
         BannerColor = clWhite;
     }
+    // Only the fitted picture is kept: a huge one is not held for the program's life.
+    picture = FitBannerPicture(picture, MarginWidthBound(screen) - 2, BannerHeightBound(screen));
     gBanner = std::make_unique<TBannerPicture>(picture);
     BannerBitmap = gBanner->Bitmap();
     return picture.Width + 2;

@@ -1,11 +1,18 @@
 #include "listing.h"
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "cpidl.h"
+#include "filehead.h"
 #include "handles.h"
+#include "linkfile.h"
 #include "listcore.h"
+#include "longfolder.h"
+#include "widetext.h"
 
 // The file-information call asks the item's folder for every attribute bit when it is
 // given no mask; asked with this mask, the folder returns the same word bit for bit
@@ -90,11 +97,33 @@ void FreeObjectLists(TObjectList& objects) noexcept {
     }
 }
 
+namespace {
+
+// The name of a file-system item, as its folder parses it; false for an item outside
+// the file system, or when the folder gives no name.
+bool GetFileSystemItemName(PCIDLIST_ABSOLUTE list, std::string& name) {
+    ComPtr<IShellFolder> parent;
+    PCUITEMID_CHILD item = nullptr;
+    if (FAILED(SHBindToParent(list, IID_PPV_ARGS(&parent), &item)) || !parent) return false;
+    SFGAOF attributes = SFGAO_FILESYSTEM;
+    if (FAILED(parent->GetAttributesOf(1, &item, &attributes)) || (attributes & SFGAO_FILESYSTEM) == 0)
+        return false;
+    return GetInFolderParsingName(parent.Get(), item, name);
+}
+
+}  // namespace
+
 bool IsFileShown(PCIDLIST_ABSOLUTE list, bool showSystemFiles) {
     if (showSystemFiles) return true;
     char path[2049] = {};
-    if (!SHGetPathFromIDListA(list, path)) return true;  // no file-system path
-    return !HasSystemFileExtension(path);
+    const bool hasPath = SHGetPathFromIDListA(list, path) != FALSE;
+    if (hasPath && !PathMayBeCut(strnlen(path, sizeof(path)))) return !HasSystemFileExtension(path);
+    // No path, or one that may have been cut and its extension with it: a file-system
+    // item's path can be too long for the shell's classic buffer, and the item's own
+    // name has the extension. An item outside the file system has no path and stays.
+    std::string name;
+    if (!GetFileSystemItemName(list, name)) return true;
+    return !HasSystemFileExtension(name);
 }
 
 void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& objects, int lo, int hi) {
@@ -130,13 +159,52 @@ bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
     return true;
 }
 
-bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
+namespace {
+
+// The caption and the attributes, asked of the folder.
+bool GetFolderNameAndAttributes(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
     facts.Caption = StrRetToAnsi(name, relative, kCaptionLimit);
     SFGAOF attributes = kAllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
+    return true;
+}
+
+// Whether the shell may load a shortcut of the folder: a file-system shortcut whose
+// file can't be read, or whose target list is damaged, is not loaded.
+bool ShortcutIsLoadable(IShellFolder* folder, PCUITEMID_CHILD relative, ULONG attributes) {
+    if ((attributes & SFGAO_FILESYSTEM) == 0) return true;
+    std::string path;
+    if (!GetParsingPath(folder, relative, path)) return true;
+    // The loader would read the file by its path cut to the classic limit: another file,
+    // or none.
+    if (PathMayBeCut(path.size())) return false;
+    std::vector<std::uint8_t> head;
+    if (!ReadFileHead(AnsiToWide(LongPathForm(path)), kLinkCheckBytes, head)) return false;
+    return ShortcutMayBeLoaded(path, head.data(), head.size());
+}
+
+// The icon of a shortcut that is not loaded: the one of its file type, which the
+// file-information call gives from the name alone (the file is not opened); 0 when it
+// gives none.
+int UnloadedShortcutIcon(IShellFolder* folder, PCUITEMID_CHILD relative) {
+    // The item's own name: its path may be too long to be given whole.
+    std::string name;
+    GetInFolderParsingName(folder, relative, name);
+    SHFILEINFOA info{};
+    if (SHGetFileInfoA(name.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) == 0) {
+        return 0;
+    }
+    return info.iIcon;
+}
+
+}  // namespace
+
+bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
+    if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
     const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
     if (icon < 0) return false;
     facts.IconIndex = icon;
@@ -148,20 +216,45 @@ bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& 
 // image index 0 while the folder maps it to 3 (shown by the listing tests on shortcuts
 // to files, folders, My Computer and the Control Panel). Captions and attributes agree,
 // so a shortcut is recognised by the folder's SFGAO_LINK and only then is the
-// file-information call made.
+// file-information call made. Both that call and the folder's icon mapping load the
+// shortcut to find its target, so a damaged shortcut file gets neither: it keeps the
+// folder's caption and attributes and the icon of its file type.
 bool GetItemFacts(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
                   TItemFacts& facts) {
-    if (!GetFolderFacts(folder, relative, facts)) return false;
-    if ((facts.Attributes & SFGAO_LINK) == 0) return true;
+    if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
+    if ((facts.Attributes & SFGAO_LINK) == 0) {
+        const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
+        if (icon < 0) return false;
+        facts.IconIndex = icon;
+        return true;
+    }
+    if (!ShortcutIsLoadable(folder, relative, facts.Attributes)) {
+        facts.IconIndex = UnloadedShortcutIcon(folder, relative);
+        return true;
+    }
     return GetFileInfoFacts(absolute, facts);
 }
 
-bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& path) {
+namespace {
+
+// The same room as the path buffer of IsFileShown.
+constexpr std::size_t kParsingNameLimit = 2048;
+
+bool GetParsingText(IShellFolder* folder, PCUITEMID_CHILD relative, SHGDNF flags, std::string& text) {
     STRRET name{};
-    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_FORPARSING, &name))) return false;
-    // The same room as the path buffer of IsFileShown.
-    path = StrRetToAnsi(name, relative, 2048);
-    return !path.empty();
+    if (FAILED(folder->GetDisplayNameOf(relative, flags, &name))) return false;
+    text = StrRetToAnsi(name, relative, kParsingNameLimit);
+    return !text.empty();
+}
+
+}  // namespace
+
+bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& path) {
+    return GetParsingText(folder, relative, SHGDN_FORPARSING, path);
+}
+
+bool GetInFolderParsingName(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& name) {
+    return GetParsingText(folder, relative, SHGDN_INFOLDER | SHGDN_FORPARSING, name);
 }
 
 bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
@@ -173,6 +266,9 @@ bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_
     // of the listing together). Both give the same path (shown by the listing tests).
     std::string path;
     if (!GetParsingPath(folder, relative, path)) return IsFileShown(absolute, showSystemFiles);
+    // A path that long may have been cut, and the extension with it: the item's own name
+    // has it. Without that name the item is shown.
+    if (PathMayBeCut(path.size()) && !GetInFolderParsingName(folder, relative, path)) return true;
     return !HasSystemFileExtension(path);
 }
 
@@ -191,15 +287,28 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
         } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_PPV_ARGS(&listed)))) {
             listed.Detach();  // what a failed call leaves there is no reference of ours
         }
-        if (listed) {
+        // A folder with a path beyond the classic limit is read from the file system:
+        // the shell's enumeration would read its path cut short.
+        std::unique_ptr<TLongFolderItems> ownItems;
+        if (listed && listed.Get() != desktop) {
+            std::wstring path;
+            if (GetLongFolderPath(folder, path) && NeedsOwnEnumeration(path.size())) {
+                ownItems = std::make_unique<TLongFolderItems>(desktop, listed.Get(), path, showHiddenItems);
+            }
+        }
+        if (listed && !ownItems) {
             SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
             if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
             if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
         }
         const bool folderFacts = source == TFactSource::ListedFolder;
-        while (items) {
+        while (items || ownItems) {
             UniqueChildList relative;
-            if (items->Next(1, PidlOut(relative), nullptr) != S_OK) break;
+            if (ownItems) {
+                if (!ownItems->Next(relative)) break;
+            } else if (items->Next(1, PidlOut(relative), nullptr) != S_OK) {
+                break;
+            }
             if (!relative) continue;
             // An item is left out when its absolute list or its facts can't be had: it
             // never shows another item's data.

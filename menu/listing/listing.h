@@ -73,6 +73,9 @@ extern const ULONG kAllAttributes;
 // The path for parsing that the folder gives one of its file-system items; false when
 // it gives none.
 bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& path);
+// The name by which the folder parses one of its items (a file-system item's file name,
+// never cut with its folder's path); false when it gives none.
+bool GetInFolderParsingName(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& name);
 // IsFileShown for one item of a listed folder, the path taken from the folder.
 bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
                        bool showSystemFiles);
@@ -80,6 +83,8 @@ bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_
 // The whole listing: the desktop folder (borrowed), the owner window for the
 // enumeration and the two view flags are given. `folder` is the absolute list of the
 // folder to read, or null (or the empty list) for the desktop itself; it is borrowed.
+// A file-system folder whose path is too long for the shell's enumeration is read from
+// the file system (longfolder.h), its items' facts asked of the folder as for any other.
 // Raises nothing: a failure ends the listing quietly with the entries gathered so far.
 void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* desktop, HWND owner,
                     bool showHiddenItems, bool showSystemFiles,

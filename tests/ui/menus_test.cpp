@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "imagelist.h"
+#include "menubounds.h"
+#include "menutext.h"
 
 namespace {
 
@@ -70,6 +72,51 @@ TEST(PopupMenu, ItemSizesAndImageColumn) {
     EXPECT_EQ(menu.MeasureItem(*top).cy,
               plainTop.cy < 28 ? plainTop.cy : plainTop.cy);  // no image: unchanged
     menu.Images = nullptr;
+}
+
+// The monitor of the test display (Xvfb, 1280 x 1024, no task bar).
+TEST(MenuScreenAt, TheTestDisplay) {
+    const TMenuScreen screen = MenuScreenAt(10, 10);
+    EXPECT_EQ(screen.WorkWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(screen.MonitorHeight, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GE(screen.Scale, 1.0);
+    // A point off every monitor gives the nearest one.
+    EXPECT_EQ(MenuScreenAt(-5000, 99999).WorkWidth, screen.WorkWidth);
+}
+
+// A caption wider than the bound is measured and drawn cut in the middle: its start and
+// its end shown, the item's Caption whole.
+TEST(PopupMenu, LongCaptionsAreCutInTheMiddle) {
+    TPopupMenu menu;
+    menu.MinTextOffset = 10;
+    menu.ShowCheckMarks = false;
+    std::string name = "Start of a long name ";
+    while (name.size() < 240) name += "middle ";
+    name += "&& its end.txt";  // 250 characters or so, a literal "&" near the end
+    TMenuItem* longItem = menu.Items.Add(Item(name));
+    TMenuItem* shortItem = menu.Items.Add(Item("short.txt"));
+    const SIZE whole = menu.MeasureItem(*longItem);
+    const SIZE plainShort = menu.MeasureItem(*shortItem);
+    EXPECT_EQ(menu.ShownCaption(*longItem), name);  // no bound yet
+
+    menu.MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(10, 10));
+    ASSERT_GT(menu.MaxCaptionWidth, 100);
+    const std::string shown = menu.ShownCaption(*longItem);
+    EXPECT_EQ(longItem->Caption, name);
+    EXPECT_LT(shown.size(), name.size());
+    EXPECT_EQ(shown.compare(0, 21, "Start of a long name "), 0) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 14), "&& its end.txt") << shown;
+    EXPECT_NE(shown.find(kCaptionEllipsis), std::string::npos) << shown;
+
+    const SIZE cut = menu.MeasureItem(*longItem);
+    // The item's width: the fixed parts and at most the bound for the caption.
+    const LONG parts = menu.ImageColumnWidth() + 4 + 8 + 1;  // column, gap, right space, top-level offset
+    EXPECT_LE(cut.cx, parts + menu.MaxCaptionWidth);
+    EXPECT_GT(cut.cx, parts + menu.MaxCaptionWidth - 30);  // the longest cut that fits
+    EXPECT_EQ(cut.cy, whole.cy);
+    // A short caption is untouched.
+    EXPECT_EQ(menu.ShownCaption(*shortItem), "short.txt");
+    EXPECT_EQ(menu.MeasureItem(*shortItem).cx, plainShort.cx);
 }
 
 TEST(PopupMenu, HandlesFromTheTree) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
+
 namespace {
 
 TEST(MenuAccessKey, Table) {
@@ -30,6 +33,109 @@ TEST(IsMenuLine, OnlyASingleDash) {
     EXPECT_FALSE(IsMenuLine("--"));
     EXPECT_FALSE(IsMenuLine("-x"));
     EXPECT_FALSE(IsMenuLine(""));
+}
+
+// A caption's width as drawn, in a font where every shown character is 7 pixels wide:
+// "&&" shows one "&", "&x" an underlined "x", a trailing lone "&" nothing.
+int DrawnWidth(const std::string& caption) {
+    int shown = 0;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 >= caption.size()) break;
+            ++i;  // "&&" shows "&"; "&x" shows "x"
+        }
+        ++shown;
+    }
+    return 7 * shown;
+}
+
+struct CutCase {
+    const char* name;
+    std::string caption;
+    int maxWidth;
+    std::string shown;
+};
+
+TEST(CutCaptionMiddle, Table) {
+    const std::string longName = std::string(100, 'a') + std::string(100, 'z') + ".txt";  // 204 characters
+    const CutCase cases[] = {
+        {"fits", "report.txt", 100, "report.txt"},
+        {"fits exactly", "report.txt", 70, "report.txt"},
+        {"empty", "", 0, ""},
+        {"one character too wide", "report.txt", 69, "rep...txt"},
+        // 140 pixels: 20 shown characters, 3 of them the ellipsis, so 17 kept: 9 + 8.
+        {"long name", longName, 140, std::string(9, 'a') + "..." + "zzzz.txt"},
+        {"odd budget", longName, 146, std::string(9, 'a') + "..." + "zzzz.txt"},
+        {"one more character", longName, 147, std::string(9, 'a') + "..." + "zzzzz.txt"},
+        // A "&&" pair shows one "&" and is kept whole or not at all.
+        {"pair at the cut", "ab&&cdefghij&&kl", 70, "ab&&c...&&kl"},
+        {"pairs shown whole", "&&&&&&&&&&&&&&&&", 56, "&&&&&&&&&&&&&&&&"},
+        {"pairs everywhere", "&&&&&&&&&&&&&&&&", 49, "&&&&...&&&&"},
+        // An access key's "&" stays with its character.
+        {"access key kept", "&Open the long file name now", 84, "&Open ... now"},
+        {"nothing fits", "report.txt", 10, "..."},
+        {"only the ellipsis fits", "report.txt", 21, "..."},
+    };
+    for (const CutCase& c : cases) {
+        const std::string cut = CutCaptionMiddle(c.caption, c.maxWidth, DrawnWidth);
+        EXPECT_EQ(cut, c.shown) << c.name;
+    }
+}
+
+// Whatever the budget, the result fits it (once the ellipsis does), keeps the start and
+// the end of the name, splits no "&&" pair, and is the longest such cut: one more
+// character would not fit.
+TEST(CutCaptionMiddle, FitsAndIsTheLongestCut) {
+    std::string caption;
+    for (int k = 0; k < 250; ++k)
+        caption += (k % 17 == 5) ? std::string("&&") : std::string(1, char('a' + k % 26));
+    for (int budget = 21; budget <= DrawnWidth(caption) + 7; ++budget) {
+        const std::string cut = CutCaptionMiddle(caption, budget, DrawnWidth);
+        ASSERT_LE(DrawnWidth(cut), budget) << budget;
+        if (cut == caption) {
+            EXPECT_LE(DrawnWidth(caption), budget);
+            continue;
+        }
+        const std::size_t dots = cut.find(kCaptionEllipsis);
+        ASSERT_NE(dots, std::string::npos) << budget;
+        const std::string front = cut.substr(0, dots);
+        const std::string back = cut.substr(dots + 3);
+        EXPECT_EQ(caption.compare(0, front.size(), front), 0) << budget;
+        EXPECT_EQ(caption.compare(caption.size() - back.size(), back.size(), back), 0) << budget;
+        // No half pair at either side of the cut: each side shows as many "&" as it has pairs.
+        for (const std::string* side : {&front, &back}) {
+            std::size_t ampersands = 0;
+            for (char ch : *side) ampersands += ch == '&';
+            EXPECT_EQ(ampersands % 2, 0u) << budget << " " << *side;
+        }
+        // The front has the odd unit: it is as long as the back or one unit longer.
+        EXPECT_GE(DrawnWidth(front), DrawnWidth(back)) << budget;
+        EXPECT_LE(DrawnWidth(front), DrawnWidth(back) + 7) << budget;
+        // One more shown character would not fit.
+        EXPECT_GT(DrawnWidth(cut) + 7, budget) << budget;
+    }
+}
+
+// Double-byte characters (a lead byte, then a trail byte) are never split.
+TEST(CutCaptionMiddle, DoubleByteCharactersStayWhole) {
+    const auto lead = [](char c) {
+        return static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0x9F;
+    };
+    // Width: 7 per character, a double-byte one counted once.
+    const auto width = [&](const std::string& text) {
+        int shown = 0;
+        for (std::size_t i = 0; i < text.size(); ++i, ++shown) {
+            if (lead(text[i]) && i + 1 < text.size()) ++i;
+        }
+        return 7 * shown;
+    };
+    std::string caption;
+    for (int k = 0; k < 30; ++k) caption += "\x82\xA0";  // 30 double-byte characters
+    const std::string cut = CutCaptionMiddle(caption, 7 * 11, width, lead);
+    // 11 shown: the ellipsis and 8 characters, 4 at each side.
+    std::string four;
+    for (int k = 0; k < 4; ++k) four += "\x82\xA0";
+    EXPECT_EQ(cut, four + "..." + four);
 }
 
 }  // namespace
