@@ -19,6 +19,8 @@ Names outside the Western code page (\u0416 finding \u0436\u0443\u043a) are test
 platform-free rules; their case here waits for the menu's captions to be wide text
 (WIDE_TEXT_CASES, run with --wide).
 
+--only NAME runs one check (typing, empty_marker, ...).
+
 --shots DIR saves the screenshots of the context menu (folder menu, context menu,
 properties) as small PNG files in DIR."""
 import os
@@ -185,6 +187,34 @@ def check_typing_wide(s):
 
 
 def check_empty_marker_never_selected(s):
+    # An empty folder: its menu is the one row "(Leer)", nothing selected. Typing its
+    # characters leaves the row as it was drawn; Down, the system's own key, selects
+    # it (which shows that the row would look different had typing selected it).
+    empty = s.mkdir("empty")
+    p = start(s, empty)
+    menu = folder_menu_at(AT)
+    assert menu and menu[6] < 2 * ROW + 6, menu
+    row = (menu[3], menu[4], menu[5], menu[6])
+
+    def row_pixels(name):
+        return crop_rgb(screenshot(s.file(name)), *row)
+
+    unselected = row_pixels("leer0.png")
+    for key in ["parenleft", "L", "e", "pause", "l", "pause", "parenleft"]:
+        if key == "pause":
+            time.sleep(PAUSE)
+        else:
+            keys(key)
+    time.sleep(0.8)
+    assert row_pixels("leer1.png") == unselected, "typing selected (Leer)"
+    assert p.running() and menus(), "typing over (Leer) closed the menu"
+    keys("Down")
+    wait_for(lambda: row_pixels("leer2.png") != unselected, timeout=5, what="Down selecting (Leer)")
+    keys("Escape")
+    wait_for(lambda: not menus(), what="menu closed")
+    end(s, p)
+
+    # In a submenu the pointer opens (Banana, then Empty): the folder menus stay usable.
     top = typing_fixture(s)
     p = start(s, top)
     # The pointer opens Banana and then Empty, whose submenu shows "(Leer)" with
@@ -372,6 +402,9 @@ def main():
     ]
     if "--wide" in args:
         checks.append(("typing_wide", check_typing_wide))
+    if "--only" in args:  # one check by name, when working on it
+        only = args[args.index("--only") + 1]
+        checks = [c for c in checks if c[0] == only]
     passed = failed = 0
     for name, check in checks:
         with Session("larkspin_keys_" + name) as s:
