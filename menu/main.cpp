@@ -18,7 +18,7 @@
 #include "lkcore.h"
 #include "mainform.h"
 #include "shortcut.h"
-#include "widetext.h"
+#include "utf.h"
 
 POINT MenuPoint{0, 0};
 ComPtr<IShellFolder> DesktopFolder;
@@ -55,7 +55,9 @@ Tlarkspinmainform::Tlarkspinmainform() {
     OnActivate = [this](TComponent* sender) { FormActivate(sender); };
     OnDestroy = [this](TComponent* sender) { FormDestroy(sender); };
 
-    std::vector<std::string> args = SplitCommandLine(GetCommandLineA());
+    // The command line as the system has it (UTF-16, so that a path in any script comes
+    // through), split by the program's own rules.
+    std::vector<std::string> args = SplitCommandLine(WideToUtf8(GetCommandLineW()));
     Params.push_back(Application.ExeName());
     for (std::size_t i = 1; i < args.size(); ++i) Params.push_back(args[i]);
     if (larkspinmainform == nullptr) larkspinmainform = this;
@@ -192,7 +194,7 @@ void Tlarkspinmainform::lkMainMenuDrawMargin(TComponent*, const RECT& Rect) {
 }
 
 bool ShellHasDllGetVersion() {
-    const UniqueModule shell(LoadLibraryA("shell32.dll"));
+    const UniqueModule shell(LoadLibraryW(L"shell32.dll"));
     if (!shell) return false;
     return GetProcAddress(shell.get(), "DllGetVersion") != nullptr;
 }
@@ -256,7 +258,7 @@ LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string&
     ULONG attributes = SFGAO_FOLDER | kNotExpandableMask;
     ULONG parsed = 0;
     PIDLIST_RELATIVE handedBack = nullptr;
-    std::wstring wide = AnsiToWide(path);
+    std::wstring wide = Utf8ToWide(path);
     const HRESULT hr =
         folder->ParseDisplayName(Application.Handle(), nullptr, &wide[0], &parsed, &handedBack, &attributes);
     // What a failed call leaves in the list is not ours; a success code other than S_OK
@@ -269,9 +271,9 @@ LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string&
 }
 
 HIMAGELIST GetSystemImageList() {
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     const DWORD_PTR result =
-        SHGetFileInfoA("", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
+        SHGetFileInfoW(L"", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     return reinterpret_cast<HIMAGELIST>(result);
 }

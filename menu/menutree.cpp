@@ -112,7 +112,7 @@ void Tlarkspinmainform::ExecuteItem(TComponent* Sender) {
     if (item == nullptr) return;
     TMenuRecord* record = RecordOf(*item);
     if (record == nullptr || record->IdList == nullptr) return;
-    SHELLEXECUTEINFOA info;
+    SHELLEXECUTEINFOW info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_INVOKEIDLIST;
@@ -120,7 +120,7 @@ void Tlarkspinmainform::ExecuteItem(TComponent* Sender) {
     info.nShow = SW_SHOWNORMAL;
     info.lpIDList = record->IdList;
     // The shell reports its own failures (no associated program, for instance).
-    ShellExecuteExA(&info);
+    ShellExecuteExW(&info);
 }
 
 TContextMenuAnswer Tlarkspinmainform::ShowItemContextMenu(const TContextMenuRequest& request) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kWindowClass[] = "LarkspinShellItemMenu";
+const wchar_t kWindowClass[] = L"LarkspinShellItemMenu";
 // The range of command identifiers given to the shell's menu; 0 means "none chosen".
 const UINT kFirstCommand = 1;
 const UINT kLastCommand = 0x7FFF;
@@ -59,9 +59,9 @@ void SetShellProcessReference() {
     if (set) return;
     set = true;
     using TSetProcessReference = HRESULT(WINAPI*)(IUnknown*);
-    for (const char* library : {"shcore.dll", "shlwapi.dll"}) {
-        HMODULE module = GetModuleHandleA(library);
-        if (module == nullptr) module = LoadLibraryA(library);  // stays loaded for the program's life
+    for (const wchar_t* library : {L"shcore.dll", L"shlwapi.dll"}) {
+        HMODULE module = GetModuleHandleW(library);
+        if (module == nullptr) module = LoadLibraryW(library);  // stays loaded for the program's life
         if (module == nullptr) continue;
         const auto call = reinterpret_cast<TSetProcessReference>(
             reinterpret_cast<void*>(GetProcAddress(module, "SetProcessReference")));
@@ -75,7 +75,7 @@ void SetShellProcessReference() {
 }  // namespace
 
 TShellItemMenu::TShellItemMenu() {
-    WNDCLASSA wc{};
+    WNDCLASSW wc{};
     wc.lpszClassName = kWindowClass;
     window_.Create(wc, WS_EX_TOOLWINDOW, "", WS_POPUP, 0, 0, 0, 0, nullptr);
 }

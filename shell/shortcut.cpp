@@ -7,14 +7,14 @@
 #include "filehead.h"
 #include "handles.h"
 #include "linkfile.h"
-#include "widetext.h"
+#include "utf.h"
 
 LPITEMIDLIST ShortcutToIdList(const std::string& path) {
     ComPtr<IUnknown> object;
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                                   IID_IUnknown, reinterpret_cast<void**>(object.GetAddressOf()));
     if (FAILED(hr)) RaiseComError(hr);
-    ComPtr<IShellLinkA> link;
+    ComPtr<IShellLinkW> link;
     hr = object.As(&link);
     if (FAILED(hr)) RaiseComError(hr);
     ComPtr<IPersistFile> file;
@@ -23,7 +23,7 @@ LPITEMIDLIST ShortcutToIdList(const std::string& path) {
 
     // The link object may read past the end of a cut or damaged target list (and fault
     // there), so only a file whose list is whole gets to it.
-    const std::wstring widePath = AnsiToWide(path);
+    const std::wstring widePath = Utf8ToWide(path);
     std::vector<std::uint8_t> head;
     if (!ReadFileHead(widePath, kLinkCheckBytes, head) || !LinkFileListIsSound(head.data(), head.size())) return nullptr;
 

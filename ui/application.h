@@ -33,6 +33,7 @@ public:
     void Initialize();
     // CoUninitialize when Initialize's CoInitialize succeeded; at most once.
     void Uninitialize();
+    // Texts here are UTF-8 (the title, the program's path, error messages).
     void SetTitle(const std::string& title);
     // The full path of the program file.
     std::string ExeName() const;

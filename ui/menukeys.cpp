@@ -10,7 +10,7 @@
 #include "application.h"
 #include "handles.h"
 #include "menus.h"
-#include "widetext.h"
+#include "utf.h"
 
 namespace {
 
@@ -52,10 +52,6 @@ bool StartsWithAsUserText(const std::u16string& text, const std::u16string& pref
     if (found >= 0) return found == 0;
     if (GetLastError() == ERROR_SUCCESS) return false;  // searched, not found
     return SimpleStartsWithNoCase(text, prefix);        // the system could not compare
-}
-
-std::wstring TPopupMenu::CaptionToWide(const std::string& caption) const {
-    return OwnerDraw ? AnsiToWide(caption) : Utf8ToWide(caption);
 }
 
 void TPopupMenu::Track(int x, int y) {
@@ -129,12 +125,12 @@ LRESULT TPopupMenu::TypedCharacter(HMENU menu, wchar_t typed) {
         if (!restore_.empty()) return MAKELRESULT(position, MNC_EXECUTE);
         return SelectLater(menu, position);
     }
-    if (!TypeToSelect) return MenuChar(owner, static_cast<char>(typed));
+    if (!TypeToSelect) return MenuChar(owner, typed);
 
     std::vector<TTypedItem> items;
     items.reserve(static_cast<std::size_t>(owner.Count()));
     for (int i = 0; i < owner.Count(); ++i) {
-        const std::wstring wide = CaptionToWide(owner.Items(i)->Caption);
+        const std::wstring wide = Utf8ToWide(owner.Items(i)->Caption);
         items.push_back({std::u16string(wide.begin(), wide.end()), Selectable(menu, i)});
     }
     // The time of the key message: keys typed quickly stay one prefix on a busy system.

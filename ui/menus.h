@@ -56,9 +56,8 @@ public:
     TMenuItem() = default;
     ~TMenuItem() override;
 
-    // "&" access keys, "&&" a literal "&"; "-" a separator line when the item has
-    // neither a click event nor children. Owner-drawn items take the text in the ANSI
-    // code page, system-drawn ones (a menu without OwnerDraw) in UTF-8.
+    // UTF-8. "&" access keys (any character; matched in either case), "&&" a literal
+    // "&"; "-" a separator line when the item has neither a click event nor children.
     std::string Caption;
     std::string Hint;     // free text for the program; shown nowhere
     int Tag = 0;          // free integer for the program
@@ -168,11 +167,6 @@ public:
     // Makes the menu handles from the item tree (Popup does this itself).
     HMENU CreateHandle();
 
-    // The caption as UTF-16, as the menu shows it: the one place that knows how
-    // captions are encoded (owner-drawn ones in the ANSI code page, system-drawn ones in
-    // UTF-8).
-    std::wstring CaptionToWide(const std::string& caption) const;
-
     // Layout figures, for the drawing code and for tests.
     int ImageColumnWidth() const;
     SIZE MeasureItem(const TMenuItem& item) const;
@@ -188,7 +182,7 @@ private:
     void Forget(HMENU menu);
     void DrawItem(const DRAWITEMSTRUCT& draw);
     // The answer to WM_MENUCHAR for a character typed in owner's submenu.
-    static LRESULT MenuChar(const TMenuItem& owner, char typed);
+    static LRESULT MenuChar(const TMenuItem& owner, wchar_t typed);
 
     // -- keyboard and context menus (menukeys.cpp)
     // Tracks the menu at (x, y) until it closes for good: it pops up again at the same

@@ -10,6 +10,11 @@ char MenuAccessKey(const std::string& caption);
 // The access key that a typed character stands for: the character lower-cased in the
 // ASCII range, as MenuAccessKey gives keys; '\0' for none.
 char TypedAccessKey(char typed);
+// The access key of a caption held in UTF-8, as it stands (not lower-cased): the
+// character after the same "&" that MenuAccessKey takes, in UTF-16 (one unit, or a
+// surrogate pair); empty when the caption has none. A byte that starts no UTF-8
+// character stands for the character Utf8ToWide makes of it.
+std::wstring MenuAccessCharacter(const std::string& caption);
 // True for the caption of a separator line.
 bool IsMenuLine(const std::string& caption);
 
@@ -20,8 +25,7 @@ constexpr char kCaptionEllipsis[] = "...";
 // otherwise its start, kCaptionEllipsis and its end, with as much of both kept as
 // fits (the start gets the odd character). widthOf measures a caption as it is drawn
 // ("&&" one "&", "&x" an underlined "x"). A "&&" pair, an access key's "&" with its
-// character, and a double-byte character (isLeadByte tells its first byte; none when
-// not given) are never split. When not even the ellipsis fits, the ellipsis alone.
+// character, and a character of several UTF-8 bytes (as Utf8CharBytes reads it) are
+// never split. When not even the ellipsis fits, the ellipsis alone.
 std::string CutCaptionMiddle(const std::string& caption, int maxWidth,
-                             const std::function<int(const std::string&)>& widthOf,
-                             const std::function<bool(char)>& isLeadByte = nullptr);
+                             const std::function<int(const std::string&)>& widthOf);

@@ -1,33 +1,23 @@
 #include "ownedwindow.h"
 
 #include "application.h"
-#include "widetext.h"
+#include "utf.h"
 
-HWND TOwnedWindow::Create(const WNDCLASSA& windowClass, DWORD exStyle, const std::string& title, DWORD style,
+HWND TOwnedWindow::Create(const WNDCLASSW& windowClass, DWORD exStyle, const std::string& title, DWORD style,
                           int x, int y, int width, int height, HWND owner) {
     Destroy();
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    // Unicode windows: the characters that menus and keys report to them (WM_MENUCHAR,
-    // WM_CHAR) arrive as UTF-16, whatever the system's code page.
-    const std::wstring className = AnsiToWide(windowClass.lpszClassName);
     WNDCLASSW registered{};
-    if (!GetClassInfoW(instance, className.c_str(), &registered)) {
-        WNDCLASSW wc{};
-        wc.style = windowClass.style;
+    if (!GetClassInfoW(instance, windowClass.lpszClassName, &registered)) {
+        WNDCLASSW wc = windowClass;
         wc.lpfnWndProc = &TOwnedWindow::WindowProc;
-        wc.cbClsExtra = windowClass.cbClsExtra;
-        wc.cbWndExtra = windowClass.cbWndExtra;
         wc.hInstance = instance;
-        wc.hIcon = windowClass.hIcon;
-        wc.hCursor = windowClass.hCursor;
-        wc.hbrBackground = windowClass.hbrBackground;
-        wc.lpszClassName = className.c_str();
         RegisterClassW(&wc);
     }
     // WM_NCCREATE stores the handle as well, so that the host knows its window before any
     // later message of the creation arrives.
-    handle_ = CreateWindowExW(exStyle, className.c_str(), AnsiToWide(title).c_str(), style, x, y, width,
-                              height, owner, nullptr, instance, this);
+    handle_ = CreateWindowExW(exStyle, windowClass.lpszClassName, Utf8ToWide(title).c_str(), style, x, y,
+                              width, height, owner, nullptr, instance, this);
     return handle_;
 }
 

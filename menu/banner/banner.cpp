@@ -12,6 +12,7 @@
 #include "marginlayout.h"
 #include "menus.h"
 #include "quotedinput.h"
+#include "utf.h"
 
 std::string BannerFile;
 TColor BannerColor = clNone;
@@ -50,13 +51,13 @@ constexpr LONGLONG kMaxBitmapFileSize = 4 * kMaxBitmapPixels + (1 << 20);
 
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 TDecodedBitmap ReadBitmapFile(const std::string& path) {
-    const UniqueHandle file = FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle file = FileHandle(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw AppError("Cannot open file " + QuotedPath(path));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) throw AppError("Cannot open file " + QuotedPath(path));
@@ -78,8 +79,8 @@ TDecodedBitmap ReadBitmapFile(const std::string& path) {
 
 // The bitmap resource of the program's own module.
 TDecodedBitmap ReadBitmapResource(const char* name) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC info = FindResourceA(module, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC info = FindResourceW(module, Utf8ToWide(name).c_str(), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
     HGLOBAL loaded = info != nullptr ? LoadResource(module, info) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (data == nullptr) throw AppError(std::string("Resource ") + name + " not found");

@@ -12,6 +12,7 @@
 #include "linkfile.h"
 #include "listcore.h"
 #include "longfolder.h"
+#include "utf.h"
 #include "widetext.h"
 
 // The file-information call asks the item's folder for every attribute bit when it is
@@ -28,37 +29,41 @@ constexpr UINT kFileInfoFlags =
     SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_PIDL | SHGFI_SMALLICON;
 static_assert(kFileInfoFlags == 0x4B09, "file-information flags");
 
-// The name field of SHFILEINFOA holds at most this many characters before its NUL.
-constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
+// The name field of SHFILEINFOW holds at most this many UTF-16 units before its NUL;
+// a caption is never longer, whichever way it is taken.
+constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOW{}.szDisplayName) / sizeof(wchar_t) - 1;
+// Room for a path, in UTF-16 units with its NUL.
+constexpr std::size_t kPathChars = 2049;
 
-// The name a STRRET carries, as ANSI text; a string the shell allocated is freed
-// through the task allocator.
-std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
-    std::string text;
+// Whether a path held as UTF-8 may have been cut by the shell, which counts UTF-16 units;
+// a path of fewer bytes than the limit has fewer units.
+bool Utf8PathMayBeCut(const std::string& path) {
+    return PathMayBeCut(path.size()) && PathMayBeCut(Utf8ToWide(path).size());
+}
+
+// The name a STRRET carries, as UTF-8 made of at most limit UTF-16 units (never half a
+// character); a string the shell allocated is freed through the task allocator.
+std::string StrRetToUtf8(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
+    std::wstring text;
     switch (name.uType) {
         case STRRET_WSTR:
             if (name.pOleStr != nullptr) {
                 const UniqueCoTaskMem<wchar_t> wide(std::exchange(name.pOleStr, nullptr));
-                const int bytes =
-                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
-                if (bytes > 1) {
-                    text.resize(static_cast<std::size_t>(bytes));
-                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, &text[0], bytes, nullptr, nullptr);
-                    text.resize(static_cast<std::size_t>(bytes) - 1);
-                }
+                text = wide.get();
             }
             break;
-        case STRRET_OFFSET:
-            text = reinterpret_cast<const char*>(item) + name.uOffset;
+        case STRRET_OFFSET: {
+            const char* offset = reinterpret_cast<const char*>(item) + name.uOffset;
+            text = AnsiToWide(offset);  // the older kinds of STRRET carry code-page text
             break;
+        }
         case STRRET_CSTR:
-            text.assign(name.cStr, strnlen(name.cStr, sizeof(name.cStr)));
+            text = AnsiToWide(std::string(name.cStr, strnlen(name.cStr, sizeof(name.cStr))));
             break;
         default:
             break;
     }
-    if (text.size() > limit) text.resize(limit);
-    return text;
+    return WideToUtf8(CutUtf16(text, limit));
 }
 
 // The end of a listing: every relative list it gathered is freed, in index order.
@@ -115,9 +120,9 @@ bool GetFileSystemItemName(PCIDLIST_ABSOLUTE list, std::string& name) {
 
 bool IsFileShown(PCIDLIST_ABSOLUTE list, bool showSystemFiles) {
     if (showSystemFiles) return true;
-    char path[2049] = {};
-    const bool hasPath = SHGetPathFromIDListA(list, path) != FALSE;
-    if (hasPath && !PathMayBeCut(strnlen(path, sizeof(path)))) return !HasSystemFileExtension(path);
+    wchar_t path[kPathChars] = {};
+    const bool hasPath = SHGetPathFromIDListEx(list, path, kPathChars, GPFIDL_DEFAULT) != FALSE;
+    if (hasPath && !PathMayBeCut(wcsnlen(path, kPathChars))) return !HasSystemFileExtension(WideToUtf8(path));
     // No path, or one that may have been cut and its extension with it: a file-system
     // item's path can be too long for the shell's classic buffer, and the item's own
     // name has the extension. An item outside the file system has no path and stays.
@@ -148,12 +153,13 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
 }
 
 bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     const DWORD_PTR result =
-        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
+        SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     if (result == 0) return false;
-    facts.Caption.assign(info.szDisplayName, strnlen(info.szDisplayName, sizeof(info.szDisplayName)));
+    facts.Caption =
+        WideToUtf8(std::wstring(info.szDisplayName, wcsnlen(info.szDisplayName, kCaptionLimit + 1)));
     facts.Attributes = info.dwAttributes;
     facts.IconIndex = info.iIcon;
     return true;
@@ -165,7 +171,7 @@ namespace {
 bool GetFolderNameAndAttributes(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
-    facts.Caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    facts.Caption = StrRetToUtf8(name, relative, kCaptionLimit);
     SFGAOF attributes = kAllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
@@ -180,9 +186,9 @@ bool ShortcutIsLoadable(IShellFolder* folder, PCUITEMID_CHILD relative, ULONG at
     if (!GetParsingPath(folder, relative, path)) return true;
     // The loader would read the file by its path cut to the classic limit: another file,
     // or none.
-    if (PathMayBeCut(path.size())) return false;
+    if (Utf8PathMayBeCut(path)) return false;
     std::vector<std::uint8_t> head;
-    if (!ReadFileHead(AnsiToWide(LongPathForm(path)), kLinkCheckBytes, head)) return false;
+    if (!ReadFileHead(Utf8ToWide(LongPathForm(path)), kLinkCheckBytes, head)) return false;
     return ShortcutMayBeLoaded(path, head.data(), head.size());
 }
 
@@ -193,8 +199,8 @@ int UnloadedShortcutIcon(IShellFolder* folder, PCUITEMID_CHILD relative) {
     // The item's own name: its path may be too long to be given whole.
     std::string name;
     GetInFolderParsingName(folder, relative, name);
-    SHFILEINFOA info{};
-    if (SHGetFileInfoA(name.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+    SHFILEINFOW info{};
+    if (SHGetFileInfoW(Utf8ToWide(name).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
                        SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) == 0) {
         return 0;
     }
@@ -238,12 +244,12 @@ bool GetItemFacts(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOL
 namespace {
 
 // The same room as the path buffer of IsFileShown.
-constexpr std::size_t kParsingNameLimit = 2048;
+constexpr std::size_t kParsingNameLimit = kPathChars - 1;
 
 bool GetParsingText(IShellFolder* folder, PCUITEMID_CHILD relative, SHGDNF flags, std::string& text) {
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, flags, &name))) return false;
-    text = StrRetToAnsi(name, relative, kParsingNameLimit);
+    text = StrRetToUtf8(name, relative, kParsingNameLimit);
     return !text.empty();
 }
 
@@ -261,14 +267,14 @@ bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_
                        bool showSystemFiles) {
     if (showSystemFiles) return true;
     // The listed folder names a file-system item by its path for parsing at almost no
-    // cost, where SHGetPathFromIDListA walks the whole absolute list from the desktop
+    // cost, where SHGetPathFromIDListEx walks the whole absolute list from the desktop
     // again for every item (under Wine about 1 ms per item, more than all other calls
     // of the listing together). Both give the same path (shown by the listing tests).
     std::string path;
     if (!GetParsingPath(folder, relative, path)) return IsFileShown(absolute, showSystemFiles);
     // A path that long may have been cut, and the extension with it: the item's own name
     // has it. Without that name the item is shown.
-    if (PathMayBeCut(path.size()) && !GetInFolderParsingName(folder, relative, path)) return true;
+    if (Utf8PathMayBeCut(path) && !GetInFolderParsingName(folder, relative, path)) return true;
     return !HasSystemFileExtension(path);
 }
 

@@ -25,7 +25,7 @@ struct TMenuRecord {
 };
 
 struct TObjectItem {
-    std::string Caption;
+    std::string Caption;                // UTF-8
     PIDLIST_ABSOLUTE IdList = nullptr;  // owned by the entry until the menu takes it
     bool Folder = false;
     bool Expandable = false;
@@ -47,12 +47,12 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
 
 // The three facts a listing takes from the shell for one item.
 struct TItemFacts {
-    std::string Caption;   // display name, as the shell's 260-character name field holds it
+    std::string Caption;   // display name in UTF-8, as the shell's 260-unit name field holds it
     ULONG Attributes = 0;  // SFGAO_* bits, every bit asked for
     int IconIndex = 0;     // index in the system small-icon image list
 };
 
-// How a listing fetches the facts. FileInformation: one SHGetFileInfoA per item (flags
+// How a listing fetches the facts. FileInformation: one SHGetFileInfoW per item (flags
 // 0x4B09). ListedFolder: GetItemFacts, many times cheaper on large folders.
 enum class TFactSource { FileInformation, ListedFolder };
 

@@ -15,9 +15,8 @@ the file gone into the session's own trash, Properties keeping the program alive
 it is open even when another program takes activation, and the program ending by itself
 afterwards. A plain right click still chooses the item.
 
-Names outside the Western code page (\u0416 finding \u0436\u0443\u043a) are tested through the
-platform-free rules; their case here waits for the menu's captions to be wide text
-(WIDE_TEXT_CASES, run with --wide).
+A name outside the Western code page (\u0416 finding \u0436\u0443\u043a) is typed in a
+check of its own (typing_wide).
 
 --only NAME runs one check (typing, empty_marker, ...).
 
@@ -178,12 +177,22 @@ def check_typing(s, cases):
 def check_typing_wide(s):
     top = typing_fixture(s)
     shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(top, "\u0436\u0443\u043a.exe"))
-    check_typing_cases = WIDE_TEXT_CASES
-    p = start(s, top)
-    for _name, steps, expected in check_typing_cases:
-        type_steps(steps, s)
-        wait_for(lambda: started(top) == [expected], timeout=10, what=expected + " started")
-    end(s, p)
+    for _name, steps, expected in WIDE_TEXT_CASES:
+        for log in started(top):
+            os.remove(os.path.join(top, log + ".log"))
+        p = start(s, top)
+        # One match: the key chooses it. Wine now and then drops a key that xdotool has to
+        # map first: pressed again (at most three times) until the program has started.
+        for _try in range(3):
+            type_steps(steps, s)
+            try:
+                wait_for(lambda: started(top), timeout=4, what=expected + " started")
+                break
+            except TimeoutError:
+                continue
+        time.sleep(0.3)
+        assert started(top) == [expected], (started(top), expected)
+        end(s, p)
 
 
 def check_empty_marker_never_selected(s):
@@ -399,9 +408,8 @@ def main():
         ("shift_f10_escape_returns", check_shift_f10_escape_returns),
         ("shift_right_click_and_properties", lambda s: check_shift_right_click_and_properties(s, shots)),
         ("plain_right_click_chooses", check_plain_right_click_chooses),
+        ("typing_wide", check_typing_wide),
     ]
-    if "--wide" in args:
-        checks.append(("typing_wide", check_typing_wide))
     if "--only" in args:  # one check by name, when working on it
         only = args[args.index("--only") + 1]
         checks = [c for c in checks if c[0] == only]

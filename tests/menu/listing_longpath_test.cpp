@@ -16,7 +16,7 @@
 #include "longfolder.h"
 #include "shell_items.h"
 #include "test_files.h"
-#include "widetext.h"
+#include "utf.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ protected:
             Listing& listing = *kept.back();
             std::wstring path;
             ASSERT_TRUE(GetLongFolderPath(folder, path));
-            EXPECT_EQ(path, AnsiToWide(folders[level - 1]));
+            EXPECT_EQ(path, Utf8ToWide(folders[level - 1]));
             Read(listing, folder, showHidden, showSystem);
             std::set<std::string> expected = {"file.txt", "link"};
             if (showSystem) expected.insert("driver.sys");
@@ -191,7 +191,7 @@ TEST(GetLongFolderPath, ShortAndVirtualFolders) {
     UniqueAbsoluteList folder(ParseName(temp.Path()));
     std::wstring path;
     ASSERT_TRUE(GetLongFolderPath(folder.get(), path));
-    EXPECT_EQ(path, AnsiToWide(temp.Path()));
+    EXPECT_EQ(path, Utf8ToWide(temp.Path()));
     UniqueAbsoluteList drive(ParseName(std::string("C:\\")));
     ASSERT_TRUE(GetLongFolderPath(drive.get(), path));
     EXPECT_EQ(path, L"C:\\");

@@ -31,9 +31,9 @@ struct LoadSpy {
     static int iconMappings;
     static ImportHook* fileInfo;
     static ImportHook* mapping;
-    static DWORD_PTR WINAPI FileInfo(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT size, UINT flags) {
+    static DWORD_PTR WINAPI FileInfo(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT size, UINT flags) {
         if ((flags & SHGFI_PIDL) != 0) ++fileInfoByList;
-        return fileInfo->Original<decltype(&SHGetFileInfoA)>()(path, attributes, info, size, flags);
+        return fileInfo->Original<decltype(&SHGetFileInfoW)>()(path, attributes, info, size, flags);
     }
     static int WINAPI Mapping(IShellFolder* folder, PCUITEMID_CHILD list, int* open) {
         ++iconMappings;
@@ -93,7 +93,7 @@ TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
     Listing listing;
     LoadSpy::fileInfoByList = LoadSpy::iconMappings = 0;
     {
-        ImportHook fileInfo("shell32.dll", "SHGetFileInfoA", reinterpret_cast<void*>(&LoadSpy::FileInfo));
+        ImportHook fileInfo("shell32.dll", "SHGetFileInfoW", reinterpret_cast<void*>(&LoadSpy::FileInfo));
         ImportHook mapping("shell32.dll", "SHMapPIDLToSystemImageListIndex",
                            reinterpret_cast<void*>(&LoadSpy::Mapping));
         ASSERT_TRUE(fileInfo.Active() && mapping.Active());

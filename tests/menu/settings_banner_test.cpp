@@ -248,6 +248,31 @@ TEST_F(Settings, OpenSettingsKeyReadsAndCreatesOnlyWhenAllowed) {
     RegCloseKey(probe);
 }
 
+// Texts are stored in UTF-16 and read through the wide call: a value of any size (an odd
+// one too, or one without its terminator) gives its whole units up to the first zero, in
+// any script, and an error quotes the text as stored.
+TEST_F(Settings, TextsReadAsTheirUtf16Units) {
+    const auto setWide = [](const wchar_t* name, const std::wstring& text, DWORD bytes) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Orrinwick Software\\Larkspin", 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()), bytes),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
+    SetString("Bitmap", picture_);
+    setWide(L"Color", L"clRedX", 11);  // no terminator, and half of the "X"
+    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(BannerColor, 0x0000FF);
+    setWide(L"Color", L"clBlue", 12);  // no terminator
+    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(BannerColor, 0xFF0000);
+    const std::wstring cyrillic = L"\u043a\u0440\u0430\u0441\u043d\u044b\u0439 \U0001F600";
+    setWide(L"Color", cyrillic, static_cast<DWORD>((cyrillic.size() + 1) * sizeof(wchar_t)));
+    ExpectError("'\u043a\u0440\u0430\u0441\u043d\u044b\u0439 \U0001F600' is not a valid integer value");
+}
+
 TEST_F(Settings, StringsWithoutTerminatorAndWithEmbeddedZero) {
     SetValue("Bitmap", REG_SZ, picture_.data(), static_cast<DWORD>(picture_.size()));  // no trailing zero
     EXPECT_EQ(LoadBanner(), 6);

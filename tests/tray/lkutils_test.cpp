@@ -22,6 +22,7 @@
 #include "test_files.h"
 #include "textbytes.h"
 #include "traycore.h"
+#include "utf.h"
 
 namespace {
 
@@ -111,12 +112,14 @@ struct ReaderSpy {
     static ImportHook* extract;
     static ImportHook* destroy;
 
-    static DWORD WINAPI Read(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size, LPCSTR file) {
-        if (section != nullptr && key != nullptr) keys.push_back(std::string(section) + "." + key);
-        return read->Original<decltype(&GetPrivateProfileStringA)>()(section, key, def, buffer, size, file);
+    // The list file and the icon files are read through the wide calls.
+    static DWORD WINAPI Read(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR buffer, DWORD size,
+                             LPCWSTR file) {
+        if (section != nullptr && key != nullptr) keys.push_back(WideToUtf8(section) + "." + WideToUtf8(key));
+        return read->Original<decltype(&GetPrivateProfileStringW)>()(section, key, def, buffer, size, file);
     }
-    static UINT WINAPI Extract(LPCSTR file, int index, HICON* large, HICON* small, UINT count) {
-        const UINT result = extract->Original<decltype(&ExtractIconExA)>()(file, index, large, small, count);
+    static UINT WINAPI Extract(LPCWSTR file, int index, HICON* large, HICON* small, UINT count) {
+        const UINT result = extract->Original<decltype(&ExtractIconExW)>()(file, index, large, small, count);
         if (small != nullptr && *small != nullptr) extracted.push_back(*small);
         return result;
     }
@@ -352,8 +355,9 @@ TEST_F(TrayListTest, KeysReadAndIconsOwned) {
     ReaderSpy::extracted.clear();
     ReaderSpy::destroyed.clear();
     {
-        ImportHook read("kernel32.dll", "GetPrivateProfileStringA", reinterpret_cast<void*>(&ReaderSpy::Read));
-        ImportHook extract("shell32.dll", "ExtractIconExA", reinterpret_cast<void*>(&ReaderSpy::Extract));
+        ImportHook read("kernel32.dll", "GetPrivateProfileStringW",
+                        reinterpret_cast<void*>(&ReaderSpy::Read));
+        ImportHook extract("shell32.dll", "ExtractIconExW", reinterpret_cast<void*>(&ReaderSpy::Extract));
         ImportHook destroy("user32.dll", "DestroyIcon", reinterpret_cast<void*>(&ReaderSpy::Destroy));
         ASSERT_TRUE(read.Active() && extract.Active() && destroy.Active());
         ReaderSpy::read = &read;

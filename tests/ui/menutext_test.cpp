@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "utf.h"
+
 namespace {
 
 TEST(MenuAccessKey, Table) {
@@ -26,6 +28,30 @@ TEST(TypedAccessKey, Table) {
         char key;
     } cases[] = {{'o', 'o'}, {'O', 'o'}, {'Z', 'z'}, {'1', '1'}, {'&', '&'}, {'\0', '\0'}, {'\xC4', '\xC4'}};
     for (const auto& c : cases) EXPECT_EQ(TypedAccessKey(c.typed), c.key) << int(c.typed);
+}
+
+// The key of a UTF-8 caption as the menu compares it with a typed UTF-16 character: the
+// whole character after the "&", in its own case.
+TEST(MenuAccessCharacter, Table) {
+    const struct {
+        const char* caption;
+        std::wstring key;
+    } cases[] = {
+        {"", L""},
+        {"Open", L""},
+        {"&Open", L"O"},
+        {"Save &as", L"a"},
+        {"A && B", L""},
+        {"Trailing&", L""},
+        {"&&&X", L"X"},
+        {"\u00c4&\u00e4nderung", L"\u00e4"},                  // two bytes
+        {"&\u6771\u4eac", L"\u6771"},                         // three bytes
+        {"&\u041f\u0440\u0438", L"\u041f"},                   // Cyrillic
+        {"&\U0001F600 smile", std::wstring{0xD83D, 0xDE00}},  // four bytes: a pair
+        {"&\xC4rger", L"\u00c4"},                             // a byte outside UTF-8: its Western letter
+        {"&\xE6\x9D", L"\u00e6"},                             // a cut sequence: its first byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(MenuAccessCharacter(c.caption), c.key) << c.caption;
 }
 
 TEST(IsMenuLine, OnlyASingleDash) {
@@ -116,26 +142,30 @@ TEST(CutCaptionMiddle, FitsAndIsTheLongestCut) {
     }
 }
 
-// Double-byte characters (a lead byte, then a trail byte) are never split.
-TEST(CutCaptionMiddle, DoubleByteCharactersStayWhole) {
-    const auto lead = [](char c) {
-        return static_cast<unsigned char>(c) >= 0x81 && static_cast<unsigned char>(c) <= 0x9F;
-    };
-    // Width: 7 per character, a double-byte one counted once.
-    const auto width = [&](const std::string& text) {
+// Characters of several UTF-8 bytes (a lone surrogate's three-byte form among them),
+// and an access key's "&" with such a character, are never split.
+TEST(CutCaptionMiddle, Utf8CharactersStayWhole) {
+    // Width: 7 per character as Utf8ToWide reads the text.
+    const auto width = [](const std::string& text) {
         int shown = 0;
-        for (std::size_t i = 0; i < text.size(); ++i, ++shown) {
-            if (lead(text[i]) && i + 1 < text.size()) ++i;
-        }
+        for (std::size_t i = 0; i < text.size(); i += Utf8CharBytes(text, i)) ++shown;
         return 7 * shown;
     };
-    std::string caption;
-    for (int k = 0; k < 30; ++k) caption += "\x82\xA0";  // 30 double-byte characters
-    const std::string cut = CutCaptionMiddle(caption, 7 * 11, width, lead);
-    // 11 shown: the ellipsis and 8 characters, 4 at each side.
-    std::string four;
-    for (int k = 0; k < 4; ++k) four += "\x82\xA0";
-    EXPECT_EQ(cut, four + "..." + four);
+    const std::string characters[] = {"\xC3\xA9", "\xE6\x9D\xB1", "\xF0\x9F\x98\x80", "\xED\xA0\x80"};
+    for (const std::string& character : characters) {
+        std::string caption;
+        for (int k = 0; k < 30; ++k) caption += character;
+        const std::string cut = CutCaptionMiddle(caption, 7 * 11, width);
+        // 11 shown: the ellipsis and 8 characters, 4 at each side.
+        std::string four;
+        for (int k = 0; k < 4; ++k) four += character;
+        EXPECT_EQ(cut, four + "..." + four) << caption.size();
+        EXPECT_EQ(Utf8ToWide(cut), Utf8ToWide(four) + L"..." + Utf8ToWide(four));
+    }
+    // An access key in another script keeps its "&".
+    const std::string key = "&\xD0\x96";  // "&" and a Cyrillic letter
+    const std::string cut = CutCaptionMiddle(key + std::string(40, 'a'), 7 * 11, width);
+    EXPECT_EQ(cut.compare(0, key.size() + 3, key + "aaa"), 0) << cut;
 }
 
 }  // namespace
