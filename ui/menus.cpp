@@ -12,9 +12,9 @@ namespace {
 
 const wchar_t kMenuWindowClass[] = L"UiPopupMenuWindow";
 // Design pixels (at 96 dpi), scaled to the menu's DPI.
-const int kTextGap = 4;      // between the image column and the caption
-const int kRightSpace = 8;   // after the caption (the submenu arrow goes there)
-const int kImagePadding = 2; // beside an image in its column
+const int kTextGap = 4;       // between the image column and the caption
+const int kRightSpace = 8;    // after the caption (the submenu arrow goes there)
+const int kImagePadding = 2;  // beside an image in its column
 const int kImageHeightPadding = 4;
 const int kHeightShortfall = 2;  // an item is at least the menu height less this
 

@@ -32,7 +32,8 @@ int SystemDpi() {
 }
 
 int MonitorDpiAt(int x, int y) {
-    static const auto dpiForMonitor = SystemFunction<DpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor", true);
+    static const auto dpiForMonitor =
+        SystemFunction<DpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor", true);
     if (dpiForMonitor != nullptr) {
         const POINT point{x, y};
         UINT dpiX = 0;
@@ -57,8 +58,8 @@ bool MenuFontForDpi(int dpi, LOGFONTW& font) {
         SystemFunction<ParametersForDpiFunction>(L"user32.dll", "SystemParametersInfoForDpi", false);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    if (parametersForDpi != nullptr &&
-        parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(SaneDpi(dpi)))) {
+    if (parametersForDpi != nullptr && parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                                        static_cast<UINT>(SaneDpi(dpi)))) {
         font = metrics.lfMenuFont;
         return true;
     }

@@ -110,7 +110,8 @@ bool AtDesignScale(int dpi) { return ScaleToDpi(kDesignDpi, dpi) <= kDesignDpi; 
 // The height that goes with a width of `to` for a from x height picture, rounded, at
 // least 1 (64 bits: 16384 * 16384 would not fit 32).
 int HeightForWidth(int height, int from, int to) {
-    const std::int64_t scaled = (static_cast<std::int64_t>(height) * to * 2 + from) / (2 * static_cast<std::int64_t>(from));
+    const std::int64_t scaled =
+        (static_cast<std::int64_t>(height) * to * 2 + from) / (2 * static_cast<std::int64_t>(from));
     return static_cast<int>(std::max<std::int64_t>(scaled, 1));
 }
 
@@ -154,7 +155,8 @@ TBannerSize ScaledBannerSize(int width, int height, int dpi, int maxWidth, int m
 }
 
 TDecodedBitmap ScaleBannerPicture(const TDecodedBitmap& picture, int dpi, int maxWidth, int maxHeight) {
-    if (picture.Width <= 0 || picture.Height <= 0 || AtDesignScale(dpi) || picture.Width > std::max(maxWidth, 1)) {
+    if (picture.Width <= 0 || picture.Height <= 0 || AtDesignScale(dpi) ||
+        picture.Width > std::max(maxWidth, 1)) {
         return FitBannerPicture(picture, maxWidth, maxHeight);
     }
     const TBannerSize kept = ScaledBannerSize(picture.Width, picture.Height, dpi, maxWidth, maxHeight);
@@ -162,7 +164,8 @@ TDecodedBitmap ScaleBannerPicture(const TDecodedBitmap& picture, int dpi, int ma
     const TBannerSize whole = ScaledBannerSize(picture.Width, picture.Height, dpi, maxWidth, 0);
     const auto columns = AreaTaps(picture.Width, kept.Width, 0, kept.Width);
     const auto rows = AreaTaps(picture.Height, whole.Height, whole.Height - kept.Height, kept.Height);
-    const std::uint64_t area = static_cast<std::uint64_t>(picture.Width) * static_cast<std::uint64_t>(picture.Height);
+    const std::uint64_t area =
+        static_cast<std::uint64_t>(picture.Width) * static_cast<std::uint64_t>(picture.Height);
 
     TDecodedBitmap result;
     result.Width = kept.Width;
@@ -183,9 +186,8 @@ TDecodedBitmap ScaleBannerPicture(const TDecodedBitmap& picture, int dpi, int ma
                 }
             }
             const std::uint64_t half = area / 2;
-            result.Pixels[static_cast<std::size_t>(y) * kept.Width + x] =
-                static_cast<std::uint32_t>((((red + half) / area) << 16) | (((green + half) / area) << 8) |
-                                           ((blue + half) / area));
+            result.Pixels[static_cast<std::size_t>(y) * kept.Width + x] = static_cast<std::uint32_t>(
+                (((red + half) / area) << 16) | (((green + half) / area) << 8) | ((blue + half) / area));
         }
     }
     return result;

@@ -22,4 +22,5 @@ int BannerMarginWidth(int pictureWidth, int lineWidth = 1);
 // which leaves the last columns for the etched line (two lines of lineWidth) and the
 // menu's gap of lineWidth after the margin. Without them the fill and the picture
 // cover the margin and that gap.
-TMarginPlan PlanMargin(const TMarginRect& margin, int pictureHeight, bool newStyleControls, int lineWidth = 1);
+TMarginPlan PlanMargin(const TMarginRect& margin, int pictureHeight, bool newStyleControls,
+                       int lineWidth = 1);

@@ -24,7 +24,8 @@ TDecodedBitmap Picture(int width, int height, std::uint32_t (*pixel)(int x, int 
 
 TDecodedBitmap BuiltInPicture() {
     std::ifstream in(LARK_SOURCE_DIR "/resources/lkbitmap.bmp", std::ios::binary);
-    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
     return DecodeBitmapFile(data.data(), data.size());
 }
 
@@ -36,8 +37,7 @@ TEST(ScaledBannerSize, Table) {
         {25, 140, 96, 158, 1024, {25, 140}},   // the built-in picture at 96 dpi: as it is
         {25, 140, 120, 158, 1024, {31, 175}},  // 31.25 rounded
         {25, 140, 144, 158, 1024, {38, 210}},  // 37.5 rounded up
-        {25, 140, 192, 158, 1024, {50, 280}},
-        {25, 140, 288, 158, 1024, {75, 420}},
+        {25, 140, 192, 158, 1024, {50, 280}},  {25, 140, 288, 158, 1024, {75, 420}},
         {25, 140, 72, 158, 1024, {25, 140}},    // never smaller than at 96
         {25, 140, 0, 158, 1024, {25, 140}},     // an unknown DPI counts as 96
         {25, 140, 192, 40, 1024, {40, 224}},    // no wider than the bound, the height follows
@@ -48,7 +48,8 @@ TEST(ScaledBannerSize, Table) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ScaledBannerSize(c.width, c.height, c.dpi, c.maxWidth, c.maxHeight), c.shown)
-            << c.width << " x " << c.height << " at " << c.dpi << " in " << c.maxWidth << " x " << c.maxHeight;
+            << c.width << " x " << c.height << " at " << c.dpi << " in " << c.maxWidth << " x "
+            << c.maxHeight;
     }
 }
 
@@ -62,7 +63,8 @@ TEST(ScaleBannerPicture, WholeFactorsCopyPixels) {
         ASSERT_EQ(shown.Height, 140 * factor);
         for (int y = 0; y < shown.Height; ++y) {
             for (int x = 0; x < shown.Width; ++x) {
-                ASSERT_EQ(shown.Pixel(x, y), picture.Pixel(x / factor, y / factor)) << factor << ": " << x << "," << y;
+                ASSERT_EQ(shown.Pixel(x, y), picture.Pixel(x / factor, y / factor))
+                    << factor << ": " << x << "," << y;
             }
         }
     }
@@ -93,7 +95,8 @@ TEST(ScaleBannerPicture, FractionalFactorsMixOnePixelPerEdge) {
         ASSERT_EQ(shown.Width, static_cast<int>(c.row.size())) << c.dpi;
         for (int y = 0; y < shown.Height; ++y) {
             for (int x = 0; x < shown.Width; ++x) {
-                EXPECT_EQ(shown.Pixel(x, y), c.row[static_cast<std::size_t>(x)]) << c.dpi << ": " << x << "," << y;
+                EXPECT_EQ(shown.Pixel(x, y), c.row[static_cast<std::size_t>(x)])
+                    << c.dpi << ": " << x << "," << y;
             }
         }
     }
@@ -103,7 +106,8 @@ TEST(ScaleBannerPicture, FractionalFactorsMixOnePixelPerEdge) {
 // built-in picture's runs: its top-left pixel white, its bottom-left red.
 TEST(ScaleBannerPicture, RunsOfOneColourStay) {
     for (const int dpi : {120, 144, 168, 240}) {
-        const TDecodedBitmap uniform = ScaleBannerPicture(Picture(25, 140, [](int, int) { return 0x123456u; }), dpi, 158, 0);
+        const TDecodedBitmap uniform =
+            ScaleBannerPicture(Picture(25, 140, [](int, int) { return 0x123456u; }), dpi, 158, 0);
         for (const std::uint32_t pixel : uniform.Pixels) ASSERT_EQ(pixel, 0x123456u) << dpi;
         const TDecodedBitmap shown = ScaleBannerPicture(BuiltInPicture(), dpi, 158, 0);
         EXPECT_EQ(shown.Pixel(0, 0), 0xFFFFFFu) << dpi;
