@@ -83,6 +83,10 @@ extern Tlarkspinmainform* larkspinmainform;
 bool ShellHasDllGetVersion();
 // The system's small-icon image list (shared; never to be destroyed), or null.
 HIMAGELIST GetSystemImageList();
+// The system's image list (shared too) to draw icons of iconSize pixels from: the small
+// one when it has that size, else of its lists of other sizes the one PickIconListSize
+// chooses.
+HIMAGELIST GetSystemImageList(int iconSize);
 // Appends record to the item table and returns its index; the caller keeps the record
 // (the root record, which is static).
 int AddMenuRecord(TMenuRecord* record);
