@@ -4,18 +4,23 @@
 // The shell's headers need <windows.h> first.
 #include <shellapi.h>
 #include <shlobj.h>
+// IImageList, the object behind a system image list of another size.
+#include <commoncontrols.h>
 
 #include <string>
+#include <utility>
 
 #include "apperror.h"
 #include "application.h"
 #include "comerror.h"
 #include "cpidl.h"
 #include "designator.h"
+#include "dpiscale.h"
 #include "globals.h"
 #include "handles.h"
 #include "lkcore.h"
 #include "mainform.h"
+#include "screendpi.h"
 #include "shortcut.h"
 #include "utf.h"
 
@@ -41,6 +46,12 @@ Tlarkspinmainform::Tlarkspinmainform() {
     lkMainMenu.OnPopup = [this](TComponent* sender) { ShowMainMenu(sender); };
     lkMainMenu.OnDrawMargin = [this](TComponent* sender, const RECT& rect) {
         lkMainMenuDrawMargin(sender, rect);
+    };
+    // Letters move through the items; the Apps key, Shift+F10 and Shift with a right
+    // click bring an item's shell commands.
+    lkMainMenu.TypeToSelect = true;
+    lkMainMenu.OnItemContextMenu = [this](const TContextMenuRequest& request) {
+        return ShowItemContextMenu(request);
     };
 
     OnCreate = [this](TComponent* sender) { FormCreate(sender); };
@@ -86,11 +97,94 @@ void Tlarkspinmainform::FormShow(TComponent*) {
     }
 }
 
-void Tlarkspinmainform::FormActivate(TComponent*) { lkMainMenu.Popup(MenuPoint.x, MenuPoint.y); }
+void Tlarkspinmainform::FormActivate(TComponent*) {
+    // The form becomes active again when a context command's dialog on this thread
+    // closes: the menu does not come back after a command, nor once the program ends.
+    if (Application.Terminated() || commandRun_) return;
+    lkMainMenu.Popup(MenuPoint.x, MenuPoint.y);
+}
 
-void Tlarkspinmainform::AppDeactivate(TComponent*) { Close(); }
+namespace {
+
+// The look at a context command's windows, four times a second while they are open.
+const UINT kWatchInterval = 250;
+
+bool IsThreadOfThisProcess(DWORD thread) {
+    if (thread == 0) return false;
+    const UniqueHandle handle(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, thread));
+    return handle && GetProcessIdOfThread(handle.get()) == GetCurrentProcessId();
+}
+
+struct TWindowCount {
+    HWND ownForm;
+    HWND ownApplication;
+    int others;
+};
+
+BOOL CALLBACK CountCommandWindow(HWND window, LPARAM data) {
+    auto* count = reinterpret_cast<TWindowCount*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    if (window == count->ownForm || window == count->ownApplication) return TRUE;
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (lstrcmpW(className, L"#32768") == 0) return TRUE;  // a menu of ours
+    ++count->others;
+    return TRUE;
+}
+
+void CALLBACK WatchTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    if (larkspinmainform != nullptr) GuardedCall([] { larkspinmainform->CheckCommandWindows(); });
+}
+
+}  // namespace
+
+void Tlarkspinmainform::AppDeactivate(TComponent*) {
+    // Not while a context command runs, nor when one of its windows (or another window
+    // of this process) took activation: the program waits for them.
+    const bool toOwnProcess = IsThreadOfThisProcess(Application.DeactivatedTo());
+    if (commandWatch_.Deactivated(toOwnProcess, CommandWindowsOpen())) {
+        Close();
+    } else if (commandWatch_.Watching()) {
+        WatchCommandWindows();
+    }
+}
+
+void Tlarkspinmainform::RunItemCommand(const std::function<void()>& invoke) {
+    commandRun_ = true;
+    commandWatch_.Started();
+    try {
+        invoke();
+    } catch (...) {
+        commandWatch_.Ended(true);
+        WatchCommandWindows();
+        throw;
+    }
+    if (commandWatch_.Ended(CommandWindowsOpen())) {
+        Close();
+    } else {
+        WatchCommandWindows();
+    }
+}
+
+bool Tlarkspinmainform::CommandWindowsOpen() const {
+    if (TShellItemMenu::ShellThreadsRunning()) return true;
+    TWindowCount count{Handle(), Application.Handle(), 0};
+    EnumWindows(&CountCommandWindow, reinterpret_cast<LPARAM>(&count));
+    return count.others > 0;
+}
+
+void Tlarkspinmainform::WatchCommandWindows() {
+    if (watchTimer_ == 0) watchTimer_ = SetTimer(nullptr, 0, kWatchInterval, &WatchTimerProc);
+}
+
+void Tlarkspinmainform::CheckCommandWindows() {
+    if (commandWatch_.Check(CommandWindowsOpen())) Close();
+}
 
 void Tlarkspinmainform::FormDestroy(TComponent*) {
+    if (watchTimer_ != 0) KillTimer(nullptr, std::exchange(watchTimer_, 0));
     FreeBanner();
     FreeMenuList();
 }
@@ -150,7 +244,11 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
 
     TImageList* images = lkMainMenu.CreateImageList();
     lkMainMenu.Images = images;
-    images->SetHandle(GetSystemImageList());
+    // Small icons at the small-icon size of the menu's DPI, from the system's list of
+    // that size (or the nearest, scaled) when the monitor's DPI is not the system's.
+    const int iconSize = SystemMetricForDpi(SM_CXSMICON, lkMainMenu.Dpi());
+    images->SetHandle(GetSystemImageList(iconSize));
+    images->SetDrawSize(iconSize, iconSize);
     images->ShareImages = true;
     images->SetBkColor(TImageList::NoColor);
     images->BlendColor = TImageList::NoColor;
@@ -186,6 +284,43 @@ HIMAGELIST GetSystemImageList() {
         SHGetFileInfoW(L"", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     return reinterpret_cast<HIMAGELIST>(result);
+}
+
+namespace {
+
+int IconListSize(HIMAGELIST list) {
+    int cx = 0;
+    int cy = 0;
+    return list != nullptr && ImageList_GetIconSize(list, &cx, &cy) ? cx : 0;
+}
+
+}  // namespace
+
+HIMAGELIST GetSystemImageList(int iconSize) {
+    HIMAGELIST small = GetSystemImageList();
+    if (small == nullptr || IconListSize(small) == iconSize) return small;
+    // The system's lists of other sizes hold the same icons at the same indexes. Older
+    // systems lack SHGetImageList by name: the small list then, drawn scaled.
+    using ImageListFunction = HRESULT(WINAPI*)(int, REFIID, void**);
+    static const auto getImageList = reinterpret_cast<ImageListFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetImageList")));
+    HIMAGELIST lists[3] = {small, nullptr, nullptr};
+    int sizes[3] = {IconListSize(small), 0, 0};
+    int count = 1;
+    if (getImageList != nullptr) {
+        for (const int kind : {SHIL_LARGE, SHIL_EXTRALARGE}) {
+            void* list = nullptr;
+            if (FAILED(getImageList(kind, __uuidof(IImageList), &list)) || list == nullptr) continue;
+            // The shell keeps its lists for the process's life; the handle is the list
+            // object itself, so our reference can go at once.
+            lists[count] = static_cast<HIMAGELIST>(list);
+            sizes[count] = IconListSize(lists[count]);
+            static_cast<IUnknown*>(list)->Release();
+            ++count;
+        }
+    }
+    const int chosen = PickIconListSize(iconSize, sizes, count);
+    return chosen >= 0 ? lists[chosen] : small;
 }
 
 void FinalizeMain() {

@@ -4,14 +4,17 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "banner.h"
+#include "commandwatch.h"
 #include "form.h"
 #include "listing.h"
 #include "menus.h"
+#include "shellmenu.h"
 
 // The item table: every menu entry's record, by the index its item carries in its
 // Hint. Entry 0 is the root record. Records above 0 are owned by the table (added with
@@ -48,12 +51,31 @@ public:
     void DrawMargin(const RECT& Rect, HDC Canvas, TColor Color);
     void lkMainMenuDrawMargin(TComponent* Sender, const RECT& Rect);
 
+    // The shell's context menu of the item the user asked for while the menu is up
+    // (lkMainMenu's OnItemContextMenu): the item table's list of the item. Items
+    // without a record (the empty marker) have none.
+    TContextMenuAnswer ShowItemContextMenu(const TContextMenuRequest& request);
+    // Runs a chosen context command once the menu has closed; the program then ends as
+    // TCommandWatch says.
+    void RunItemCommand(const std::function<void()>& invoke);
+    // Whether windows of a command are open: visible top-level windows of this process
+    // other than the program's own, or shell threads holding the process.
+    bool CommandWindowsOpen() const;
+    // The periodic look while the program waits for a command's windows to close.
+    void CheckCommandWindows();
+
     // The command line as the program got it: element 0 the program's own full path,
     // element 1 (when there is one) the folder designator. Tests may replace it.
     std::vector<std::string> Params;
 
 private:
+    void WatchCommandWindows();
+
     bool topLevelMade_ = false;  // the top level is made once per run
+    TShellItemMenu itemMenu_;
+    TCommandWatch commandWatch_;
+    bool commandRun_ = false;  // a context command ran: the menu is not shown again
+    UINT_PTR watchTimer_ = 0;  // the look at the command's windows; killed in FormDestroy
 };
 
 extern Tlarkspinmainform* larkspinmainform;
@@ -61,6 +83,10 @@ extern Tlarkspinmainform* larkspinmainform;
 bool ShellHasDllGetVersion();
 // The system's small-icon image list (shared; never to be destroyed), or null.
 HIMAGELIST GetSystemImageList();
+// The system's image list (shared too) to draw icons of iconSize pixels from: the small
+// one when it has that size, else of its lists of other sizes the one PickIconListSize
+// chooses.
+HIMAGELIST GetSystemImageList(int iconSize);
 // Appends record to the item table and returns its index; the caller keeps the record
 // (the root record, which is static).
 int AddMenuRecord(TMenuRecord* record);

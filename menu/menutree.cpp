@@ -123,6 +123,21 @@ void Tlarkspinmainform::ExecuteItem(TComponent* Sender) {
     ShellExecuteExW(&info);
 }
 
+TContextMenuAnswer Tlarkspinmainform::ShowItemContextMenu(const TContextMenuRequest& request) {
+    TContextMenuAnswer answer;
+    if (request.Item == nullptr) return answer;
+    TMenuRecord* record = RecordOf(*request.Item);
+    if (record == nullptr || record->IdList == nullptr) return answer;
+    // The table's lists are absolute; folders have their commands too.
+    TShellItemMenu::TResult shown =
+        itemMenu_.Show(static_cast<PCIDLIST_ABSOLUTE>(record->IdList), request.At, request.Extended);
+    answer.Shown = shown.Shown;
+    if (shown.Invoke) {
+        answer.Command = [this, invoke = std::move(shown.Invoke)] { RunItemCommand(invoke); };
+    }
+    return answer;
+}
+
 int AddMenuRecord(TMenuRecord* record) {
     MenuList.push_back(record);
     return static_cast<int>(MenuList.size()) - 1;

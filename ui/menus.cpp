@@ -3,14 +3,20 @@
 #include <algorithm>
 
 #include "application.h"
+#include "dpiscale.h"
 #include "menutext.h"
+#include "screendpi.h"
 #include "utf.h"
 
 namespace {
 
 const wchar_t kMenuWindowClass[] = L"UiPopupMenuWindow";
-const int kTextGap = 4;     // between the image column and the caption
-const int kRightSpace = 8;  // after the caption (the submenu arrow goes there)
+// Design pixels (at 96 dpi), scaled to the menu's DPI.
+const int kTextGap = 4;       // between the image column and the caption
+const int kRightSpace = 8;    // after the caption (the submenu arrow goes there)
+const int kImagePadding = 2;  // beside an image in its column
+const int kImageHeightPadding = 4;
+const int kHeightShortfall = 2;  // an item is at least the menu height less this
 
 // A "-" caption makes a separator line, but only for an item that can be neither
 // chosen nor opened: an entry named "-" with a click event or children stays an item.
@@ -43,11 +49,9 @@ TMenuScreen MenuScreenAt(int x, int y) {
         screen.WorkWidth = GetSystemMetrics(SM_CXSCREEN);
         screen.MonitorHeight = GetSystemMetrics(SM_CYSCREEN);
     }
-    // The menus draw in the system's font and metrics, which follow the screen's
-    // pixels per inch (a memory DC answers for the screen).
-    const UniqueDC dc(CreateCompatibleDC(nullptr));
-    const int perInch = dc ? GetDeviceCaps(dc.get(), LOGPIXELSX) : 0;
-    if (perInch > 0) screen.Scale = perInch / 96.0;
+    // The one DPI of the menu: its font, metrics, icons and banner all follow it.
+    screen.Dpi = SaneDpi(MonitorDpiAt(x, y));
+    screen.Scale = screen.Dpi / static_cast<double>(kDesignDpi);
     return screen;
 }
 
@@ -91,7 +95,7 @@ void TMenuItem::Click() {
 
 // -- TPopupMenu ------------------------------------------------------------------------
 
-TPopupMenu::TPopupMenu() {
+TPopupMenu::TPopupMenu() : dpi_(SaneDpi(SystemDpi())) {
     Items.menu_ = this;
     WNDCLASSW wc{};
     wc.lpszClassName = kMenuWindowClass;
@@ -108,17 +112,35 @@ TImageList* TPopupMenu::CreateImageList() {
     return imageLists_.back().get();
 }
 
+void TPopupMenu::SetDpi(int dpi) {
+    const int sane = SaneDpi(dpi);
+    if (sane == dpi_) return;
+    dpi_ = sane;
+    // The font goes with its DC (which holds it selected) and is made anew at this DPI.
+    measureDc_.reset();
+    font_.reset();
+}
+
+int TPopupMenu::Scaled(int designPixels) const { return ScaleToDpi(designPixels, dpi_); }
+
+int TPopupMenu::MarginGap() const { return LineWidthForDpi(dpi_); }
+
 void TPopupMenu::Popup(int x, int y) {
+    // The DPI first: the popup event sets up the images at it.
+    const TMenuScreen screen = MenuScreenAt(x, y);
+    SetDpi(screen.Dpi);
     if (OnPopup) OnPopup(this);
-    MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
+    MaxCaptionWidth = CaptionWidthBound(screen);
     CreateHandle();
     if (Items.Count() == 0) return;
-    TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
+    Track(x, y);
 }
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
+    const TMenuScreen screen = MenuScreenAt(x, y);
+    SetDpi(screen.Dpi);
     if (OnPopup) OnPopup(this);
-    MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
+    MaxCaptionWidth = CaptionWidthBound(screen);
     CreateHandle();
     if (Items.Count() == 0) return;
     // The window must be in the foreground before the menu is tracked, or a click
@@ -225,19 +247,16 @@ TMenuItem* TPopupMenu::ItemAt(HMENU menu, int position) const {
 
 HFONT TPopupMenu::MenuFont() const {
     if (!font_) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-            font_.reset(CreateFontIndirectW(&metrics.lfMenuFont));
-        }
+        LOGFONTW font{};
+        if (MenuFontForDpi(dpi_, font)) font_.reset(CreateFontIndirectW(&font));
     }
     return font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 int TPopupMenu::ImageColumnWidth() const {
-    int width = MinTextOffset;
-    if (Images != nullptr) width = std::max(width, Images->Width() + 2);
-    if (ShowCheckMarks) width += GetSystemMetrics(SM_CXMENUCHECK);
+    int width = Scaled(MinTextOffset);
+    if (Images != nullptr) width = std::max(width, Images->Width() + Scaled(kImagePadding));
+    if (ShowCheckMarks) width += SystemMetricForDpi(SM_CXMENUCHECK, dpi_);
     return width;
 }
 
@@ -282,10 +301,12 @@ SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
         text.cy = r.bottom - r.top;
     }
     SIZE size{};
-    size.cx = ImageColumnWidth() + kTextGap + text.cx + kRightSpace;
-    if (IsTopLevel(item)) size.cx += LeftMargin + 1;
-    size.cy = std::max<LONG>(GetSystemMetrics(SM_CYMENU) - 2, text.cy);
-    if (Images != nullptr && item.ImageIndex >= 0) size.cy = std::max<LONG>(size.cy, Images->Height() + 4);
+    size.cx = ImageColumnWidth() + Scaled(kTextGap) + text.cx + Scaled(kRightSpace);
+    if (IsTopLevel(item)) size.cx += LeftMargin + MarginGap();
+    size.cy = std::max<LONG>(SystemMetricForDpi(SM_CYMENU, dpi_) - Scaled(kHeightShortfall), text.cy);
+    if (Images != nullptr && item.ImageIndex >= 0) {
+        size.cy = std::max<LONG>(size.cy, Images->Height() + Scaled(kImageHeightPadding));
+    }
     return size;
 }
 
@@ -313,7 +334,7 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     }
 
     RECT rect = draw.rcItem;
-    if (top) rect.left += LeftMargin + 1;
+    if (top) rect.left += LeftMargin + MarginGap();
     const bool selected = (draw.itemState & ODS_SELECTED) != 0;
     const bool disabled = (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0 || !item->Enabled;
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
@@ -326,7 +347,7 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     }
 
     RECT textRect = rect;
-    textRect.left += column + kTextGap;
+    textRect.left += column + Scaled(kTextGap);
     const TSavedDC savedText(dc);
     SelectObject(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
@@ -379,6 +400,8 @@ void TPopupMenu::ClickCommand(UINT id) {
 }
 
 LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleKeysMessage(message, wParam, lParam, result)) return result;
     switch (message) {
         case WM_MEASUREITEM: {
             auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "handles.h"
 #include "imagelist.h"
 #include "import_hook.h"
 #include "menubounds.h"
@@ -73,6 +76,49 @@ TEST(PopupMenu, ItemSizesAndImageColumn) {
     EXPECT_EQ(menu.MeasureItem(*top).cy,
               plainTop.cy < 28 ? plainTop.cy : plainTop.cy);  // no image: unchanged
     menu.Images = nullptr;
+}
+
+// At another DPI than 96 the design figures are scaled (the column's 10, the image's
+// padding), the gap after the margin is a line of that DPI, and the font is the menu
+// font of that DPI; back at the screen's DPI everything is as before.
+TEST(PopupMenu, SizesAtTheMenusDpi) {
+    TPopupMenu menu;
+    menu.MinTextOffset = 10;
+    menu.ShowCheckMarks = false;
+    TMenuItem* top = menu.Items.Add(Item("Same text"));
+    TMenuItem* folder = menu.Items.Add(Item("Folder"));
+    TMenuItem* child = folder->Add(Item("Same text"));
+    menu.LeftMargin = 27;
+    const int screenDpi = menu.Dpi();
+    const SIZE screenTop = menu.MeasureItem(*top);
+    const SIZE screenChild = menu.MeasureItem(*child);
+
+    menu.SetDpi(192);
+    EXPECT_EQ(menu.Dpi(), 192);
+    EXPECT_EQ(menu.ImageColumnWidth(), 20);
+    EXPECT_EQ(menu.MarginGap(), 2);
+    const SIZE top192 = menu.MeasureItem(*top);
+    const SIZE child192 = menu.MeasureItem(*child);
+    EXPECT_EQ(top192.cx, child192.cx + 27 + 2);
+    // The caption in the font of 192 dpi: about twice as wide and high as at 96.
+    if (screenDpi == 96) {
+        EXPECT_GE(child192.cx, screenChild.cx * 17 / 10);
+        EXPECT_GE(child192.cy, screenChild.cy * 17 / 10);
+    }
+    TImageList images;
+    images.SetHandle(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
+    menu.Images = &images;
+    EXPECT_EQ(menu.ImageColumnWidth(), 32 + 4);
+    child->ImageIndex = 0;
+    EXPECT_GE(menu.MeasureItem(*child).cy, 32 + 8);
+    child->ImageIndex = -1;
+    menu.Images = nullptr;
+
+    menu.SetDpi(screenDpi);
+    EXPECT_EQ(menu.MeasureItem(*top).cx, screenTop.cx);
+    EXPECT_EQ(menu.MeasureItem(*top).cy, screenTop.cy);
+    menu.SetDpi(0);  // an unknown DPI counts as 96
+    EXPECT_EQ(menu.Dpi(), 96);
 }
 
 // A caption is measured by its characters in the menu font, whatever the script: the
@@ -238,7 +284,8 @@ TEST(PopupMenu, ReopenedSubmenuIsMadeAgainOnlyWhenItsChildrenChanged) {
     HMENU root = menu.CreateHandle();
     HMENU sub = GetSubMenu(root, 0);
     const auto open = [&] {
-        SendMessageA(menu.WindowHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(0, FALSE));
+        SendMessageA(menu.WindowHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                     MAKELPARAM(0, FALSE));
     };
 
     // Unchanged children: the same handles stay, a state change still shows.
@@ -299,6 +346,65 @@ TEST(PopupMenu, AccessKeysInAnyScript) {
     EXPECT_EQ(menuChar(L'O'), MAKELRESULT(4, MNC_EXECUTE));
     EXPECT_EQ(HIWORD(menuChar(0xD83D)), MNC_IGNORE);  // half of a pair finds nothing
     EXPECT_EQ(HIWORD(menuChar(L'\u00e5')), MNC_IGNORE);
+}
+
+// Type-to-select answers WM_MENUCHAR from the owner-drawn captions (UTF-8), compared as
+// the system compares user text; each case types into a menu of its own, so that no
+// prefix carries over.
+TEST(PopupMenu, TypeToSelectByCaptions) {
+    const struct {
+        std::vector<wchar_t> typed;
+        LRESULT answer;  // to the last character
+    } cases[] = {
+        {{L'a'}, MAKELRESULT(0, MNC_SELECT)},             // Apple, apricot: the first
+        {{L'B'}, MAKELRESULT(2, MNC_EXECUTE)},            // only Banana
+        {{L'n', L'o'}, MAKELRESULT(9, MNC_SELECT)},       // notepad.exe past net, network
+        {{L'\u00C9'}, MAKELRESULT(3, MNC_SELECT)},        // ÉCOLE and école
+        {{L'\u00E9', L'c'}, MAKELRESULT(3, MNC_SELECT)},  // a prefix only selects
+        {{L'e'}, MAKELRESULT(0, MNC_IGNORE)},             // accents count
+        {{L'('}, MAKELRESULT(0, MNC_IGNORE)},             // the empty marker: never
+        {{L'z'}, MAKELRESULT(10, MNC_EXECUTE)},           // an access key
+        {{L'T', L'o', L'm', L' ', L'&'}, MAKELRESULT(11, MNC_SELECT)},
+        {{L'\u0416'}, MAKELRESULT(12, MNC_EXECUTE)},      // Cyrillic: the only one
+    };
+    for (const auto& c : cases) {
+        TPopupMenu menu;
+        menu.TypeToSelect = true;
+        for (const char* caption : {"Apple", "apricot", "Banana", "\u00C9COLE", "\u00E9cole", "net", "network"}) {
+            menu.Items.Add(Item(caption));
+        }
+        TMenuItem* empty = menu.Items.Add(Item("(Leer)"));
+        empty->Enabled = false;
+        menu.Items.Add(Item("-"));  // a separator line
+        menu.Items.Add(Item("notepad.exe"));
+        menu.Items.Add(Item("the &zoo"));
+        menu.Items.Add(Item("Tom && Jerry"));
+        menu.Items.Add(Item("\u0436\u0443\u043A"));
+        HMENU root = menu.CreateHandle();
+        LRESULT answer = 0;
+        for (wchar_t typed : c.typed) {
+            answer = SendMessageW(menu.WindowHandle(), WM_MENUCHAR, MAKEWPARAM(typed, MF_POPUP),
+                                  reinterpret_cast<LPARAM>(root));
+        }
+        EXPECT_EQ(answer, c.answer) << static_cast<int>(c.typed[0]);
+    }
+}
+
+// The system's comparison: case by the user's locale, accents kept.
+TEST(StartsWithAsUserText, Table) {
+    const struct {
+        std::u16string text, prefix;
+        bool starts;
+    } cases[] = {
+        {u"\u00E9cole", u"\u00C9", true},
+        {u"\u0436\u0443\u043A", u"\u0416", true},
+        {u"Apple", u"aPP", true},
+        {u"\u00E9cole", u"e", false},
+        {u"net", u"network", false},
+        {u"", u"a", false},
+        {u"\u03C3\u03BF\u03C6\u03CC\u03C2", u"\u03A3\u039F", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StartsWithAsUserText(c.text, c.prefix), c.starts);
 }
 
 class MarginDrawing : public ::testing::Test {
@@ -412,6 +518,70 @@ TEST_F(MarginDrawing, CaptionsDrawnAsUtf16) {
     Draw(top, ODA_DRAWENTIRE);
     EXPECT_EQ(gDrawn, (std::vector<std::wstring>{wide, wide}));
     gDrawHook = nullptr;
+}
+
+// A list of 32-pixel icons drawn at 24 pixels, as a menu at 144 dpi draws from the
+// system's 32-pixel list when no 24-pixel one is at hand: the icon covers 24 x 24.
+TEST(ImageList, DrawsAtItsDrawSize) {
+    TImageList images;
+    images.SetHandle(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
+    {
+        BITMAPINFO bmi{};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = 32;
+        bmi.bmiHeader.biHeight = -32;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        const UniqueBitmap colour(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        ASSERT_TRUE(colour && bits != nullptr);
+        std::fill_n(static_cast<std::uint32_t*>(bits), 32 * 32, 0xFFFF0000u);  // opaque red
+        const UniqueBitmap mask(CreateBitmap(32, 32, 1, 1, nullptr));
+        const UniqueDC maskDc(CreateCompatibleDC(nullptr));
+        {
+            const TSelectedObject selected(maskDc.get(), mask.get());
+            PatBlt(maskDc.get(), 0, 0, 32, 32, BLACKNESS);  // every pixel shown
+        }
+        ASSERT_EQ(ImageList_Add(images.Handle(), colour.get(), mask.get()), 0);
+    }
+    const auto redBox = [&images](int drawSize) {
+        images.SetDrawSize(drawSize, drawSize);
+        BITMAPINFO bmi{};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = 64;
+        bmi.bmiHeader.biHeight = -64;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        const UniqueBitmap canvas(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        const UniqueDC dc(CreateCompatibleDC(nullptr));
+        const TSelectedObject selected(dc.get(), canvas.get());
+        PatBlt(dc.get(), 0, 0, 64, 64, WHITENESS);
+        images.Draw(dc.get(), 4, 4, 0);
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        RECT box{64, 64, -1, -1};
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                if ((pixels[y * 64 + x] & 0xFFFFFF) != 0xFF0000) continue;
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+            }
+        }
+        return box;
+    };
+    const RECT own = redBox(0);
+    EXPECT_EQ(images.Width(), 32);
+    EXPECT_EQ(own.left, 4);
+    EXPECT_EQ(own.right - own.left, 32);
+    EXPECT_EQ(own.bottom - own.top, 32);
+    const RECT scaled = redBox(24);
+    EXPECT_EQ(images.Width(), 24);
+    EXPECT_EQ(images.Height(), 24);
+    EXPECT_EQ(scaled.left, 4);
+    EXPECT_EQ(scaled.top, 4);
+    EXPECT_EQ(scaled.right - scaled.left, 24);
+    EXPECT_EQ(scaled.bottom - scaled.top, 24);
 }
 
 TEST(ImageList, SharedHandleSurvivesAndTakesNoBackground) {
