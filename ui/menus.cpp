@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "application.h"
+#include "longwork.h"
 #include "menutext.h"
 #include "widetext.h"
 
@@ -17,6 +18,20 @@ const int kRightSpace = 8;  // after the caption (the submenu arrow goes there)
 bool IsLine(const TMenuItem& item) { return IsMenuLine(item.Caption) && !item.OnClick && item.Count() == 0; }
 
 }  // namespace
+
+// -- TImageIndex -----------------------------------------------------------------------
+
+TImageIndex::operator int() const {
+    if (lookup_ != nullptr) {
+        TImageLookup* lookup = lookup_;
+        // Asked once, whatever the answer: an image that can't be had is not asked again.
+        lookup_ = nullptr;
+        index_ = -1;
+        const int found = lookup->LookUpImage(key_);
+        index_ = found < 0 ? -1 : found;
+    }
+    return index_;
+}
 
 // -- TMenuItem -------------------------------------------------------------------------
 
@@ -76,13 +91,24 @@ TImageList* TPopupMenu::CreateImageList() {
 }
 
 void TPopupMenu::Popup(int x, int y) {
-    if (OnPopup) OnPopup(this);
-    CreateHandle();
+    ForgetMetrics();
+    {
+        // Filling a large top level takes long: one busy spell for the event and the
+        // handles; Escape meanwhile shows nothing.
+        TLongWork work;
+        if (OnPopup) OnPopup(this);
+        CreateHandle();
+        if (work.Stopped()) {
+            DestroyHandle();
+            return;
+        }
+    }
     if (Items.Count() == 0) return;
     TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
 }
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
+    ForgetMetrics();
     if (OnPopup) OnPopup(this);
     CreateHandle();
     if (Items.Count() == 0) return;
@@ -112,7 +138,7 @@ void TPopupMenu::DestroyHandle() {
     commands_.clear();
 }
 
-void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
+bool TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
     // Choices are reported by position, so no 16-bit command identifier limits the
     // number of items; identifiers are still given for systems that report them.
     MENUINFO info{};
@@ -122,7 +148,16 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
     SetMenuInfo(menu, &info);
     built_[menu] = owner.changes_;
 
+    // Inserting an item costs the system more the more the menu holds: thousands take
+    // seconds, and the user may give up meanwhile.
+    constexpr int kAskEvery = 256;
+    TLongWork work;
     for (int i = 0; i < owner.Count(); ++i) {
+        if (i % kAskEvery == kAskEvery - 1 && !work.GoOn()) {
+            Empty(menu);
+            built_.erase(menu);
+            return false;
+        }
         TMenuItem* item = owner.Items(i);
         MENUITEMINFOW mii{};
         mii.cbSize = sizeof(mii);
@@ -146,16 +181,23 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
             commands_[nextCommand_] = {menu, i};
             nextCommand_ = nextCommand_ >= 0xFFFF ? 1 : nextCommand_ + 1;
             if (item->Count() > 0) {
-                HMENU sub = CreatePopupMenu();
-                if (sub != nullptr) {
-                    menus_[sub] = item;
-                    Fill(sub, *item);
-                    mii.hSubMenu = sub;
+                UniqueMenu sub(CreatePopupMenu());
+                if (sub) {
+                    menus_[sub.get()] = item;
+                    if (!Fill(sub.get(), *item)) {
+                        menus_.erase(sub.get());
+                        Empty(menu);
+                        built_.erase(menu);
+                        return false;
+                    }
+                    // Inserted below: destroyed with the menu from then on.
+                    mii.hSubMenu = sub.release();
                 }
             }
         }
         InsertMenuItemW(menu, static_cast<UINT>(i), TRUE, &mii);
     }
+    return true;
 }
 
 void TPopupMenu::Forget(HMENU menu) {
@@ -199,10 +241,19 @@ HFONT TPopupMenu::MenuFont() const {
     return font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+const TPopupMenu::TMetrics& TPopupMenu::Metrics() const {
+    if (!metrics_.known) {
+        metrics_.menuHeight = GetSystemMetrics(SM_CYMENU);
+        metrics_.checkWidth = GetSystemMetrics(SM_CXMENUCHECK);
+        metrics_.known = true;
+    }
+    return metrics_;
+}
+
 int TPopupMenu::ImageColumnWidth() const {
     int width = MinTextOffset;
     if (Images != nullptr) width = std::max(width, Images->Width() + 2);
-    if (ShowCheckMarks) width += GetSystemMetrics(SM_CXMENUCHECK);
+    if (ShowCheckMarks) width += Metrics().checkWidth;
     return width;
 }
 
@@ -226,8 +277,10 @@ SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
     SIZE size{};
     size.cx = ImageColumnWidth() + kTextGap + text.cx + kRightSpace;
     if (IsTopLevel(item)) size.cx += LeftMargin + 1;
-    size.cy = std::max<LONG>(GetSystemMetrics(SM_CYMENU) - 2, text.cy);
-    if (Images != nullptr && item.ImageIndex >= 0) size.cy = std::max<LONG>(size.cy, Images->Height() + 4);
+    size.cy = std::max<LONG>(Metrics().menuHeight - 2, text.cy);
+    // An image still to be looked up counts as one: measuring looks nothing up.
+    if (Images != nullptr && item.ImageIndex.MayShow())
+        size.cy = std::max<LONG>(size.cy, Images->Height() + 4);
     return size;
 }
 
@@ -261,10 +314,11 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
 
     const int column = ImageColumnWidth();
-    if (Images != nullptr && item->ImageIndex >= 0) {
+    const int image = Images != nullptr ? static_cast<int>(item->ImageIndex) : -1;
+    if (image >= 0) {
         const int x = rect.right > rect.left ? rect.left + (column - Images->Width()) / 2 : rect.left;
         const int y = rect.top + (rect.bottom - rect.top - Images->Height()) / 2;
-        Images->Draw(dc, x, y, item->ImageIndex, !disabled);
+        Images->Draw(dc, x, y, image, !disabled);
     }
 
     RECT textRect = rect;
@@ -336,7 +390,10 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const auto found = menus_.find(menu);
             if (found == menus_.end() || found->second == &Items) return 0;
             // The owning item's click event may add or remove children: the submenu then
-            // shows them as they stand.
+            // shows them as they stand. Reading a folder there and making its items is
+            // one busy spell.
+            ForgetMetrics();
+            TLongWork work;
             TMenuItem* owner = found->second;
             owner->Click();
             const auto built = built_.find(menu);

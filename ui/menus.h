@@ -16,7 +16,11 @@
 // the right, and while a top-level item is drawn in full OnDrawMargin is raised for the
 // strip x 0..LeftMargin over the clip box's height, with Canvas() drawing into the menu.
 // Without OwnerDraw the system draws the items: their captions only, the Default item
-// in bold.
+// in bold. Measuring asks the system's metrics once per opening of a menu or submenu.
+//
+// Making a menu or submenu that takes long (thousands of items) shows the busy cursor
+// after a moment, and the user's Escape stops it (TLongWork): a submenu stopped so is
+// shown empty and made anew the next time it opens; a top level stopped so is not shown.
 #include <windows.h>
 
 #include <functional>
@@ -32,6 +36,47 @@
 
 class TPopupMenu;
 
+// Looks up the images of items whose image index is left until it is first needed.
+class TImageLookup {
+public:
+    // The image index for the key an item was given; -1 for none.
+    virtual int LookUpImage(int key) = 0;
+
+protected:
+    ~TImageLookup() = default;
+};
+
+// An item's image index: known (an index in the menu's Images, or -1 for none), or left
+// to a lookup that is asked the first time the index is read and whose answer is kept.
+// The menu reads it only to draw the item, so a menu of thousands of items asks for the
+// few dozen that are shown.
+class TImageIndex {
+public:
+    TImageIndex(int index = -1) : index_(index) {}  // NOLINT: an index stands for itself
+    TImageIndex& operator=(int index) {
+        index_ = index;
+        lookup_ = nullptr;
+        return *this;
+    }
+    // Leaves the index to lookup, asked with key when the index is first read.
+    void LookUpLater(TImageLookup* lookup, int key) {
+        lookup_ = lookup;
+        key_ = key;
+    }
+    // The index, looked up now if it was left to a lookup.
+    operator int() const;  // NOLINT: read as the index it stands for
+    // True when the item shows an image or may (its index is still to be looked up);
+    // asks nothing.
+    bool MayShow() const { return lookup_ != nullptr || index_ >= 0; }
+    // True when the index is still to be looked up.
+    bool Pending() const { return lookup_ != nullptr; }
+
+private:
+    mutable TImageLookup* lookup_ = nullptr;
+    mutable int index_;
+    int key_ = 0;
+};
+
 class TMenuItem : public TComponent {
 public:
     TMenuItem() = default;
@@ -41,9 +86,9 @@ public:
     // neither a click event nor children. Owner-drawn items take the text in the ANSI
     // code page, system-drawn ones (a menu without OwnerDraw) in UTF-8.
     std::string Caption;
-    std::string Hint;     // free text for the program; shown nowhere
-    int Tag = 0;          // free integer for the program
-    int ImageIndex = -1;  // index in the menu's Images; -1 for none
+    std::string Hint;        // free text for the program; shown nowhere
+    int Tag = 0;             // free integer for the program
+    TImageIndex ImageIndex;  // index in the menu's Images; -1 for none
     bool Enabled = true;
     // The menu's default item (the one a double click would choose): drawn in bold by
     // the system; owner-drawn items look no different.
@@ -127,7 +172,8 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DestroyHandle();
-    void Fill(HMENU menu, TMenuItem& owner);
+    // False when the user stopped it: the menu is then left empty.
+    bool Fill(HMENU menu, TMenuItem& owner);
     void Empty(HMENU menu);
     void Forget(HMENU menu);
     void DrawItem(const DRAWITEMSTRUCT& draw);
@@ -137,12 +183,22 @@ private:
     // Raises the OnClick of the item with command identifier id, if there is one.
     void ClickCommand(UINT id);
     HFONT MenuFont() const;
+    // The system metrics that measuring and drawing use, asked once per opening (a
+    // call costs tens of microseconds on some systems, paid per item otherwise).
+    struct TMetrics {
+        bool known = false;
+        int menuHeight = 0;  // SM_CYMENU
+        int checkWidth = 0;  // SM_CXMENUCHECK
+    };
+    const TMetrics& Metrics() const;
+    void ForgetMetrics() { metrics_.known = false; }
 
     TOwnedWindow window_{*this};
     UniqueMenu root_;  // its submenus go with it
     HDC canvas_ = nullptr;
     mutable UniqueFont font_;
-    mutable UniqueDC measureDc_;                      // holds font_ selected; goes before it
+    mutable UniqueDC measureDc_;  // holds font_ selected; goes before it
+    mutable TMetrics metrics_;
     std::map<HMENU, TMenuItem*> menus_;               // every live menu handle and the item it shows
     std::map<HMENU, unsigned> built_;                 // the item's change count when the handle was filled
     std::map<UINT, std::pair<HMENU, int>> commands_;  // command id: menu and position
