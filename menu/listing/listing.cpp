@@ -24,6 +24,19 @@ static_assert(kFileInfoFlags == 0x4B09, "file-information flags");
 // The name field of SHFILEINFOA holds at most this many characters before its NUL.
 constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
 
+// A name the shell gave as wide text, as ANSI text of at most limit characters.
+std::string WideNameToAnsi(const wchar_t* wide, std::size_t limit) {
+    std::string text;
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes > 1) {
+        text.resize(static_cast<std::size_t>(bytes));
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, &text[0], bytes, nullptr, nullptr);
+        text.resize(static_cast<std::size_t>(bytes) - 1);
+    }
+    if (text.size() > limit) text.resize(limit);
+    return text;
+}
+
 // The name a STRRET carries, as ANSI text; a string the shell allocated is freed
 // through the task allocator.
 std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
@@ -32,13 +45,7 @@ std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) 
         case STRRET_WSTR:
             if (name.pOleStr != nullptr) {
                 const UniqueCoTaskMem<wchar_t> wide(std::exchange(name.pOleStr, nullptr));
-                const int bytes =
-                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, nullptr, 0, nullptr, nullptr);
-                if (bytes > 1) {
-                    text.resize(static_cast<std::size_t>(bytes));
-                    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, &text[0], bytes, nullptr, nullptr);
-                    text.resize(static_cast<std::size_t>(bytes) - 1);
-                }
+                text = WideNameToAnsi(wide.get(), limit);
             }
             break;
         case STRRET_OFFSET:
@@ -52,6 +59,36 @@ std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) 
     }
     if (text.size() > limit) text.resize(limit);
     return text;
+}
+
+// The sign of a folder's comparison: the low 16 bits of the status, read as a signed
+// 16-bit number; the rest of the status (a failure included) is not looked at.
+int ComparisonSign(HRESULT status) {
+    return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
+}
+
+// The name of an item for parsing, relative to its folder: a file's name with its
+// extension. False when the folder gives none, or not as wide text.
+bool InFolderParsingName(IShellFolder* folder, PCUITEMID_CHILD relative, std::wstring& name) {
+    STRRET text{};
+    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_INFOLDER | SHGDN_FORPARSING, &text))) return false;
+    // Only wide text is allocated; the other forms are kept in the answer itself.
+    if (text.uType != STRRET_WSTR || text.pOleStr == nullptr) return false;
+    const UniqueCoTaskMem<wchar_t> wide(text.pOleStr);
+    name = wide.get();
+    return true;
+}
+
+// IsFileShown for one item of a listed folder whose absolute list is not at hand: the
+// path is taken from the folder, or from an absolute list made for the moment. An item
+// whose path can't be had either way (no memory for its list) is left out.
+bool IsListedFileShownWithout(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD relative,
+                              bool showSystemFiles) {
+    if (showSystemFiles) return true;
+    std::string path;
+    if (GetParsingPath(listed, relative, path)) return !HasSystemFileExtension(path);
+    const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
+    return absolute && IsFileShown(absolute.get(), showSystemFiles);
 }
 
 // The end of a listing: every relative list it gathered is freed, in index order.
@@ -107,10 +144,7 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
     HoareSort(
         lo, hi, relativeAt,
         [&](int k, PCUIDLIST_RELATIVE pivot) {
-            const HRESULT status = folder->CompareIDs(0, relativeAt(k), pivot);
-            // The sign sits in the low 16 bits, read as a signed 16-bit number; the rest
-            // of the status (a failure included) is not looked at.
-            return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
+            return ComparisonSign(folder->CompareIDs(0, relativeAt(k), pivot));
         },
         [&](int a, int b) {
             std::swap(relatives[static_cast<std::size_t>(a)], relatives[static_cast<std::size_t>(b)]);
@@ -130,10 +164,16 @@ bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
     return true;
 }
 
-bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
+bool GetDisplayCaption(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& caption) {
+    // The in-folder name is the one the file-information call gives.
     STRRET name{};
-    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
-    facts.Caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_INFOLDER, &name))) return false;
+    caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    return true;
+}
+
+bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
+    if (!GetDisplayCaption(folder, relative, facts.Caption)) return false;
     SFGAOF attributes = kAllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
@@ -184,13 +224,7 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
     ComPtr<IShellFolder> listed;
     ComPtr<IEnumIDList> items;
     try {
-        // The desktop is read for a null list and for the empty list that names it.
-        if (desktop == nullptr) return;
-        if (folder == nullptr || GetIdListSize(folder) <= 2) {
-            listed = desktop;
-        } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_PPV_ARGS(&listed)))) {
-            listed.Detach();  // what a failed call leaves there is no reference of ours
-        }
+        listed = BindListedFolder(folder, desktop);
         if (listed) {
             SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
             if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
@@ -232,4 +266,177 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
     }
     FreeRelativeLists(relatives);
     // The enumerator goes before the folder it enumerates (the owners' order).
+}
+
+// -- The menu's listing ----------------------------------------------------------------
+
+TCaptionRules::TCaptionRules(PCIDLIST_ABSOLUTE folder) {
+    // The desktop (null or the empty list) merges two folders; other folders need a
+    // path of their own, and no desktop.ini in it.
+    if (folder == nullptr || GetIdListSize(folder) <= 2) return;
+    wchar_t path[MAX_PATH] = {};
+    if (!SHGetPathFromIDListW(folder, path) || path[0] == L'\0') return;
+    std::wstring ini = path;
+    if (ini.back() != L'\\') ini += L'\\';
+    ini += L"desktop.ini";
+    // Only a sure "not there" counts: a desktop.ini that can't be looked at may be there.
+    usable_ =
+        GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+bool TCaptionRules::Caption(IShellFolder* listed, PCUITEMID_CHILD relative, ULONG attributes,
+                            std::string& caption) {
+    const bool plainFile =
+        usable_ && (attributes & SFGAO_FILESYSTEM) != 0 && (attributes & (SFGAO_FOLDER | SFGAO_LINK)) == 0;
+    std::wstring fileName;
+    if (!plainFile || !InFolderParsingName(listed, relative, fileName)) {
+        ++asked_;
+        return GetDisplayCaption(listed, relative, caption);
+    }
+    const std::wstring::size_type dot = fileName.rfind(L'.');
+    // A name that is all extension (".profile") has no other part to show: it is asked.
+    if (dot == 0 || fileName.empty()) {
+        ++asked_;
+        return GetDisplayCaption(listed, relative, caption);
+    }
+    const std::wstring extension = dot == std::wstring::npos ? std::wstring() : fileName.substr(dot);
+    const auto known = rules_.find(extension);
+    if (known != rules_.end()) {
+        switch (known->second) {
+            case TRule::SameAsFileName:
+                caption = WideNameToAnsi(fileName.c_str(), kCaptionLimit);
+                return true;
+            case TRule::FileNameWithoutExtension:
+                caption = WideNameToAnsi(fileName.substr(0, dot).c_str(), kCaptionLimit);
+                return true;
+            case TRule::AskEachTime:
+                ++asked_;
+                return GetDisplayCaption(listed, relative, caption);
+        }
+    }
+    // The first file with this extension: how its display name relates to its file name
+    // becomes the extension's rule.
+    ++asked_;
+    STRRET name{};
+    if (FAILED(listed->GetDisplayNameOf(relative, SHGDN_INFOLDER, &name))) return false;
+    TRule rule = TRule::AskEachTime;
+    if (name.uType == STRRET_WSTR && name.pOleStr != nullptr) {
+        const std::wstring display = name.pOleStr;
+        if (display == fileName) {
+            rule = TRule::SameAsFileName;
+        } else if (dot != std::wstring::npos && display == fileName.substr(0, dot)) {
+            rule = TRule::FileNameWithoutExtension;
+        }
+    }
+    caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    rules_.emplace(extension, rule);
+    return true;
+}
+
+void FreeFolderEntryLists(TFolderEntries& entries) noexcept {
+    for (TFolderEntry& entry : entries) {
+        const UniqueChildList list(std::exchange(entry.IdList, nullptr));
+    }
+}
+
+ComPtr<IShellFolder> BindListedFolder(PCIDLIST_ABSOLUTE folder, IShellFolder* desktop) {
+    ComPtr<IShellFolder> listed;
+    // The desktop is read for a null list and for the empty list that names it.
+    if (desktop == nullptr) return listed;
+    if (folder == nullptr || GetIdListSize(folder) <= 2) {
+        listed = desktop;
+    } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_PPV_ARGS(&listed)))) {
+        listed.Detach();  // what a failed call leaves there is no reference of ours
+    }
+    return listed;
+}
+
+bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE folder, HWND owner,
+                bool showHiddenItems, bool showSystemFiles, const std::function<bool()>& keepGoing) {
+    FreeFolderEntryLists(list);
+    list.clear();
+    if (listed == nullptr) return true;
+    // How often the listing asks whether to go on: rarely enough to cost nothing.
+    constexpr unsigned kAskEvery = 256;
+    bool stopped = false;
+    try {
+        ComPtr<IEnumIDList> items;
+        SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+        if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
+        if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
+        TCaptionRules captions(folder);
+        for (unsigned delivered = 0; items; ++delivered) {
+            if (keepGoing && delivered % kAskEvery == kAskEvery - 1 && !keepGoing()) {
+                stopped = true;
+                break;
+            }
+            UniqueChildList relative;
+            if (items->Next(1, PidlOut(relative), nullptr) != S_OK) break;
+            if (!relative) continue;
+            const PCUITEMID_CHILD child = relative.get();
+            // An item is left out when its attributes or its caption can't be had.
+            SFGAOF attributes = kAllAttributes;
+            if (FAILED(listed->GetAttributesOf(1, &child, &attributes))) continue;
+            // The folder bit of this answer is the one a query for that bit alone gives
+            // (shown by the listing tests on real folders).
+            const bool isFolder = (attributes & SFGAO_FOLDER) != 0;
+            TFolderEntry entry;
+            if (!captions.Caption(listed, child, attributes, entry.Caption)) continue;
+            // System-type files are filtered; folders and items outside the file system
+            // never are.
+            if ((attributes & SFGAO_FILESYSTEM) != 0 && !isFolder &&
+                !IsListedFileShownWithout(listed, folder, child, showSystemFiles)) {
+                continue;
+            }
+            entry.Folder = isFolder;
+            entry.Expandable = (attributes & kNotExpandableMask) == 0;
+            // Room first (growing by half keeps a large folder's appends linear), so that
+            // the list passes to the array whole or not at all.
+            if (list.size() == list.capacity()) list.reserve(list.size() + list.size() / 2 + 16);
+            entry.IdList = relative.release();
+            list.push_back(std::move(entry));
+        }
+        // The enumerator's own copies of the lists go before anything else is made.
+        items.Reset();
+        if (!stopped && list.size() > 1) {
+            HoareSort(
+                0, static_cast<int>(list.size()) - 1,
+                [&](int k) {
+                    return static_cast<PCUIDLIST_RELATIVE>(list[static_cast<std::size_t>(k)].IdList);
+                },
+                [&](int k, PCUIDLIST_RELATIVE pivot) {
+                    return ComparisonSign(
+                        listed->CompareIDs(0, list[static_cast<std::size_t>(k)].IdList, pivot));
+                },
+                [&](int a, int b) {
+                    std::swap(list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(b)]);
+                });
+        }
+    } catch (...) {
+        // The listing ends quietly with the entries gathered so far.
+    }
+    if (stopped) {
+        FreeFolderEntryLists(list);
+        list.clear();
+        return false;
+    }
+    return true;
+}
+
+int LookUpIcon(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD relative) {
+    if (listed == nullptr || relative == nullptr) return -1;
+    try {
+        SFGAOF attributes = kAllAttributes;
+        if (FAILED(listed->GetAttributesOf(1, &relative, &attributes))) attributes = 0;
+        // A shortcut gets the file-information call's icon, as in GetItemFacts.
+        if ((attributes & SFGAO_LINK) != 0) {
+            const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
+            TItemFacts facts;
+            return absolute && GetFileInfoFacts(absolute.get(), facts) ? facts.IconIndex : -1;
+        }
+        const int icon = SHMapPIDLToSystemImageListIndex(listed, relative, nullptr);
+        return icon < 0 ? -1 : icon;
+    } catch (...) {
+        return -1;
+    }
 }
