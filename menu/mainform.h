@@ -35,8 +35,10 @@ public:
     void ShowSubMenu(TComponent* Sender);
     void ExecuteItem(TComponent* Sender);
     // Makes the children of parent from the folder's listing; folder null: the desktop.
-    // The folder's list is borrowed.
-    void ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
+    // The folder's list is borrowed. The entries' records keep their lists relative to
+    // the list of the folder's record, and their icons are looked up when first drawn.
+    // False when the user stopped the reading with Escape: nothing was added.
+    bool ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
     // Reads one folder (null: the desktop) into list, in the folder's own order, with
     // the desktop folder and view flags of the main unit.
     void ReadDir(TObjectList& list, PCIDLIST_ABSOLUTE folder);
@@ -53,6 +55,12 @@ public:
     std::vector<std::string> Params;
 
 private:
+    // ShowMenu for a folder list that is no record's: entries with absolute lists and
+    // icons from the listing (ReadDir).
+    void ShowListedMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
+    // Adds an entry's item under parent: a folder's with its placeholder.
+    void AddEntryItem(TMenuItem* parent, std::unique_ptr<TMenuItem> item, bool folder);
+
     bool topLevelMade_ = false;  // the top level is made once per run
 };
 
@@ -61,6 +69,10 @@ extern Tlarkspinmainform* larkspinmainform;
 bool ShellHasDllGetVersion();
 // The system's small-icon image list (shared; never to be destroyed), or null.
 HIMAGELIST GetSystemImageList();
+// The absolute list of a record: its own list when that is absolute; otherwise made now
+// from its parent's list and its own, and kept in place of its own (the relative list
+// is freed). Null when the record has no list or no memory could be had.
+PCIDLIST_ABSOLUTE AbsoluteIdList(TMenuRecord& record);
 // Appends record to the item table and returns its index; the caller keeps the record
 // (the root record, which is static).
 int AddMenuRecord(TMenuRecord* record);

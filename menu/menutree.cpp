@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "cpidl.h"
 #include "globals.h"
 #include "lkcore.h"
+#include "longwork.h"
 #include "mainform.h"
 
 TMenuList MenuList;
@@ -23,6 +25,37 @@ namespace {
 // The records of the item table above entry 0, which the table owns; MenuList refers
 // to them by index.
 std::vector<std::unique_ptr<TMenuRecord>> gOwnedRecords;
+
+// The listed folder of every folder whose entries the menu shows, by the folder's
+// record: the entries' icons are asked of it when they are first drawn. Released with
+// the item table.
+std::map<const TMenuRecord*, ComPtr<IShellFolder>> gListedFolders;
+
+// The last item of a list: an absolute list made from a folder's list and one of its
+// relative lists ends with that relative list.
+PCUITEMID_CHILD LastItemId(LPCITEMIDLIST list) {
+    LPCITEMIDLIST last = list;
+    for (LPCITEMIDLIST item = list; item->mkid.cb != 0; item = NextItemId(item)) last = item;
+    return static_cast<PCUITEMID_CHILD>(last);
+}
+
+// The icons of the menu's entries, looked up by record index when first drawn.
+class TRecordIcons : public TImageLookup {
+public:
+    int LookUpImage(int key) override {
+        if (key <= 0 || key >= static_cast<int>(MenuList.size())) return -1;
+        const TMenuRecord* record = MenuList[static_cast<std::size_t>(key)];
+        if (record == nullptr || record->IdList == nullptr || record->Parent == nullptr) return -1;
+        const auto listed = gListedFolders.find(record->Parent);
+        if (listed == gListedFolders.end() || record->Parent->Relative) return -1;
+        const PCUITEMID_CHILD child =
+            record->Relative ? static_cast<PCUITEMID_CHILD>(record->IdList) : LastItemId(record->IdList);
+        // The parent's list is absolute (it was listed), null for the desktop.
+        return LookUpIcon(listed->second.Get(), static_cast<PCIDLIST_ABSOLUTE>(record->Parent->IdList),
+                          child);
+    }
+};
+TRecordIcons gRecordIcons;
 
 // The record whose index an item carries in its Hint; null when the Hint names none.
 TMenuRecord* RecordOf(const TMenuItem& item) {
@@ -47,7 +80,56 @@ void Tlarkspinmainform::ReadDir(TObjectList& list, PCIDLIST_ABSOLUTE folder) {
     ReadFolderInto(list, folder, DesktopFolder.Get(), Application.Handle(), ShowHiddenItems, ShowSystemFiles);
 }
 
-void Tlarkspinmainform::ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder) {
+bool Tlarkspinmainform::ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder) {
+    // The record of the folder whose entries these are: the entries keep their lists
+    // relative to its list, and their icons are asked of the folder it names.
+    TMenuRecord* folderRecord = parent == &lkMainMenu.Items ? &RootRecord : RecordOf(*parent);
+    if (folderRecord != nullptr && (folderRecord->Relative || folderRecord->IdList != folder)) {
+        folderRecord = nullptr;
+    }
+    if (folderRecord == nullptr) {
+        ShowListedMenu(parent, folder);
+        return true;
+    }
+    // A large folder takes a while: busy cursor, and Escape stops the reading.
+    TLongWork work;
+    const ComPtr<IShellFolder> listed = BindListedFolder(folder, DesktopFolder.Get());
+    TFolderEntries list;
+    if (!ListFolder(list, listed.Get(), folder, Application.Handle(), ShowHiddenItems, ShowSystemFiles,
+                    [&work] { return work.GoOn(); })) {
+        return false;
+    }
+    if (list.empty()) {
+        showempty(parent);
+        return true;
+    }
+    try {
+        MakeRoom(MenuList, list.size());
+        MakeRoom(gOwnedRecords, list.size());
+        gListedFolders[folderRecord] = listed;
+        for (TFolderEntry& entry : list) {
+            auto item = std::make_unique<TMenuItem>();
+            item->Caption = DoubleAmpersands(entry.Caption);
+            auto record = std::make_unique<TMenuRecord>();
+            record->Expandable = entry.Expandable;
+            record->Relative = true;
+            record->Parent = folderRecord;
+            record->IdList = std::exchange(entry.IdList, nullptr);  // goes with its record to the table
+            const int index = AddMenuRecord(std::move(record));
+            item->Hint = std::to_string(index);
+            item->ImageIndex.LookUpLater(&gRecordIcons, index);
+            AddEntryItem(parent, std::move(item), entry.Folder);
+        }
+    } catch (...) {
+        // Making the items broke off: the lists made over so far belong to the item
+        // table; the rest are still the entries'.
+        FreeFolderEntryLists(list);
+        throw;
+    }
+    return true;
+}
+
+void Tlarkspinmainform::ShowListedMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder) {
     TObjectList list;
     ReadDir(list, folder);
     if (list.empty()) {
@@ -65,23 +147,25 @@ void Tlarkspinmainform::ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder) {
             record->Expandable = entry.Expandable;
             record->IdList = std::exchange(entry.IdList, nullptr);  // goes with its record to the table
             item->Hint = std::to_string(AddMenuRecord(std::move(record)));
-            if (entry.Folder) {
-                item->OnClick = [this](TComponent* sender) { ShowSubMenu(sender); };
-                TMenuItem* added = parent->Add(std::move(item));
-                // One placeholder makes the item a submenu until the folder is read.
-                auto placeholder = std::make_unique<TMenuItem>();
-                placeholder->Caption = "-";
-                added->Add(std::move(placeholder));
-            } else {
-                item->OnClick = [this](TComponent* sender) { ExecuteItem(sender); };
-                parent->Add(std::move(item));
-            }
+            AddEntryItem(parent, std::move(item), entry.Folder);
         }
     } catch (...) {
-        // Making the items broke off: the lists made over so far belong to the item
-        // table; the rest are still the entries'.
         FreeObjectLists(list);
         throw;
+    }
+}
+
+void Tlarkspinmainform::AddEntryItem(TMenuItem* parent, std::unique_ptr<TMenuItem> item, bool folder) {
+    if (folder) {
+        item->OnClick = [this](TComponent* sender) { ShowSubMenu(sender); };
+        TMenuItem* added = parent->Add(std::move(item));
+        // One placeholder makes the item a submenu until the folder is read.
+        auto placeholder = std::make_unique<TMenuItem>();
+        placeholder->Caption = "-";
+        added->Add(std::move(placeholder));
+    } else {
+        item->OnClick = [this](TComponent* sender) { ExecuteItem(sender); };
+        parent->Add(std::move(item));
     }
 }
 
@@ -91,9 +175,15 @@ void Tlarkspinmainform::ShowSubMenu(TComponent* Sender) {
     item->Tag = -1;
     TMenuRecord* record = RecordOf(*item);
     // A record without a list would make the listing read the desktop: show it empty.
-    if (record != nullptr && record->Expandable && record->IdList != nullptr) {
-        // The table's lists are absolute.
-        ShowMenu(item, static_cast<PCIDLIST_ABSOLUTE>(record->IdList));
+    const PCIDLIST_ABSOLUTE folder = record != nullptr && record->Expandable && record->IdList != nullptr
+                                         ? AbsoluteIdList(*record)
+                                         : nullptr;
+    if (folder != nullptr) {
+        if (!ShowMenu(item, folder)) {
+            // Stopped by the user: still unfilled, and read again when opened again.
+            item->Tag = 0;
+            return;
+        }
     } else {
         showempty(item);
     }
@@ -112,15 +202,32 @@ void Tlarkspinmainform::ExecuteItem(TComponent* Sender) {
     if (item == nullptr) return;
     TMenuRecord* record = RecordOf(*item);
     if (record == nullptr || record->IdList == nullptr) return;
+    const PCIDLIST_ABSOLUTE list = AbsoluteIdList(*record);
+    if (list == nullptr) return;
     SHELLEXECUTEINFOA info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_INVOKEIDLIST;
     info.hwnd = Handle();
     info.nShow = SW_SHOWNORMAL;
-    info.lpIDList = record->IdList;
+    info.lpIDList = const_cast<LPITEMIDLIST>(static_cast<LPCITEMIDLIST>(list));
     // The shell reports its own failures (no associated program, for instance).
     ShellExecuteExA(&info);
+}
+
+PCIDLIST_ABSOLUTE AbsoluteIdList(TMenuRecord& record) {
+    if (record.Relative) {
+        if (record.Parent == nullptr) return nullptr;
+        // The parent's list is absolute once its folder has been listed; null is the
+        // desktop.
+        if (record.Parent->Relative && AbsoluteIdList(*record.Parent) == nullptr) return nullptr;
+        LPITEMIDLIST whole = JoinIdLists(record.Parent->IdList, record.IdList);
+        if (whole == nullptr) return nullptr;
+        LPITEMIDLIST relative = std::exchange(record.IdList, whole);
+        record.Relative = false;
+        FreeIdList(relative);
+    }
+    return static_cast<PCIDLIST_ABSOLUTE>(record.IdList);
 }
 
 int AddMenuRecord(TMenuRecord* record) {
@@ -134,6 +241,8 @@ int AddMenuRecord(std::unique_ptr<TMenuRecord> record) {
 }
 
 void FreeMenuList() {
+    // The folders the entries' icons were asked of go first, with the menu they served.
+    gListedFolders.clear();
     // Every list in index order, the root's included; then every record but the root.
     for (TMenuRecord* record : MenuList) {
         if (record != nullptr) FreeIdList(std::exchange(record->IdList, nullptr));
