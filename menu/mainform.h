@@ -14,8 +14,8 @@
 #include "menus.h"
 
 // The item table: every menu entry's record, by the index its item carries in its
-// Hint. Entry 0 is the root record. Records above 0 are owned by the table (added with
-// the unique_ptr AddMenuRecord); every record's list is freed by FreeMenuList.
+// Hint. Entry 0 is the root record. Records above 0 are made and owned by the menu
+// tree; every record's list is freed by FreeMenuList.
 using TMenuList = std::vector<TMenuRecord*>;
 extern TMenuList MenuList;
 // Entry 0: the root, with static lifetime; its list is the folder the top level shows.
@@ -83,8 +83,6 @@ PCIDLIST_ABSOLUTE AbsoluteIdList(TMenuRecord& record);
 // Appends record to the item table and returns its index; the caller keeps the record
 // (the root record, which is static).
 int AddMenuRecord(TMenuRecord* record);
-// The same, the table taking the record over.
-int AddMenuRecord(std::unique_ptr<TMenuRecord> record);
 // Frees every list of the item table and every record but the root record.
 void FreeMenuList();
 // The end of the main unit: the item table's storage and the desktop folder go.

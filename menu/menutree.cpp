@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +24,9 @@ TMenuList MenuList;
 namespace {
 
 // The records of the item table above entry 0, which the table owns; MenuList refers
-// to them by index.
-std::vector<std::unique_ptr<TMenuRecord>> gOwnedRecords;
+// to them by index. A deque: a record stays where it is while the table grows, and
+// thousands of records take a few blocks rather than one allocation each.
+std::deque<TMenuRecord> gOwnedRecords;
 
 // The listed folder of every folder whose entries the menu shows, by the folder's
 // record: the entries' icons are asked of it when they are first drawn. Released with
@@ -64,12 +66,18 @@ TMenuRecord* RecordOf(const TMenuItem& item) {
     return MenuList[static_cast<std::size_t>(index)];
 }
 
-// Room for count more records in the table and its owner (growing geometrically), so
-// that appending a record whose list has been handed over can't fail half-way.
+// Room for count more records in the table (growing geometrically).
 template <class Array>
 void MakeRoom(Array& array, std::size_t count) {
     const std::size_t needed = array.size() + count;
     if (needed > array.capacity()) array.reserve(std::max(needed, array.capacity() * 2));
+}
+
+// A new, empty record appended to the item table; its index. The record gets its list
+// once it is in the table, so that no list is lost when appending fails.
+int NewMenuRecord() {
+    gOwnedRecords.emplace_back();
+    return AddMenuRecord(&gOwnedRecords.back());
 }
 
 }  // namespace
@@ -105,20 +113,24 @@ bool Tlarkspinmainform::ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder) {
     }
     try {
         MakeRoom(MenuList, list.size());
-        MakeRoom(gOwnedRecords, list.size());
         gListedFolders[folderRecord] = listed;
-        for (TFolderEntry& entry : list) {
+        // Each entry goes as its item is made, so that the entries and the items they
+        // become are not all held at once.
+        while (!list.empty()) {
+            TFolderEntry& entry = list.front();
             auto item = std::make_unique<TMenuItem>();
             item->Caption = DoubleAmpersands(entry.Caption);
-            auto record = std::make_unique<TMenuRecord>();
-            record->Expandable = entry.Expandable;
-            record->Relative = true;
-            record->Parent = folderRecord;
-            record->IdList = std::exchange(entry.IdList, nullptr);  // goes with its record to the table
-            const int index = AddMenuRecord(std::move(record));
+            const int index = NewMenuRecord();
+            TMenuRecord& record = gOwnedRecords.back();
+            record.Expandable = entry.Expandable;
+            record.Relative = true;
+            record.Parent = folderRecord;
+            record.IdList = std::exchange(entry.IdList, nullptr);  // goes with its record to the table
             item->Hint = std::to_string(index);
             item->ImageIndex.LookUpLater(&gRecordIcons, index);
-            AddEntryItem(parent, std::move(item), entry.Folder);
+            const bool isFolder = entry.Folder;
+            list.pop_front();
+            AddEntryItem(parent, std::move(item), isFolder);
         }
     } catch (...) {
         // Making the items broke off: the lists made over so far belong to the item
@@ -138,15 +150,15 @@ void Tlarkspinmainform::ShowListedMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE fold
     }
     try {
         MakeRoom(MenuList, list.size());
-        MakeRoom(gOwnedRecords, list.size());
         for (TObjectItem& entry : list) {
             auto item = std::make_unique<TMenuItem>();
             item->Caption = DoubleAmpersands(entry.Caption);
             item->ImageIndex = entry.IconIndex;
-            auto record = std::make_unique<TMenuRecord>();
-            record->Expandable = entry.Expandable;
-            record->IdList = std::exchange(entry.IdList, nullptr);  // goes with its record to the table
-            item->Hint = std::to_string(AddMenuRecord(std::move(record)));
+            const int index = NewMenuRecord();
+            TMenuRecord& record = gOwnedRecords.back();
+            record.Expandable = entry.Expandable;
+            record.IdList = std::exchange(entry.IdList, nullptr);  // goes with its record to the table
+            item->Hint = std::to_string(index);
             AddEntryItem(parent, std::move(item), entry.Folder);
         }
     } catch (...) {
@@ -233,11 +245,6 @@ PCIDLIST_ABSOLUTE AbsoluteIdList(TMenuRecord& record) {
 int AddMenuRecord(TMenuRecord* record) {
     MenuList.push_back(record);
     return static_cast<int>(MenuList.size()) - 1;
-}
-
-int AddMenuRecord(std::unique_ptr<TMenuRecord> record) {
-    gOwnedRecords.push_back(std::move(record));
-    return AddMenuRecord(gOwnedRecords.back().get());
 }
 
 void FreeMenuList() {

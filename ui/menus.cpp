@@ -135,7 +135,6 @@ void TPopupMenu::DestroyHandle() {
     root_.reset();
     menus_.clear();
     built_.clear();
-    commands_.clear();
 }
 
 bool TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
@@ -178,7 +177,6 @@ bool TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
             mii.fState = item->Enabled ? MFS_ENABLED : MFS_GRAYED;
             if (item->Default) mii.fState |= MFS_DEFAULT;
             mii.wID = nextCommand_;
-            commands_[nextCommand_] = {menu, i};
             nextCommand_ = nextCommand_ >= 0xFFFF ? 1 : nextCommand_ + 1;
             if (item->Count() > 0) {
                 UniqueMenu sub(CreatePopupMenu());
@@ -363,10 +361,18 @@ LRESULT TPopupMenu::MenuChar(const TMenuItem& owner, char typed) {
 }
 
 void TPopupMenu::ClickCommand(UINT id) {
-    const auto found = commands_.find(id);
-    if (found == commands_.end()) return;
-    TMenuItem* item = ItemAt(found->second.first, found->second.second);
-    if (item != nullptr) item->Click();
+    // Only a chosen item's identifier comes back here (menus report choices by position
+    // where they can): looked up in the live menus rather than kept per item, which a
+    // menu of thousands of items would pay for in memory.
+    for (const auto& shown : menus_) {
+        const int count = GetMenuItemCount(shown.first);
+        for (int position = 0; position < count; ++position) {
+            if (GetMenuItemID(shown.first, position) != id) continue;
+            TMenuItem* item = ItemAt(shown.first, position);
+            if (item != nullptr) item->Click();
+            return;
+        }
+    }
 }
 
 LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

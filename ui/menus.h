@@ -199,9 +199,8 @@ private:
     mutable UniqueFont font_;
     mutable UniqueDC measureDc_;  // holds font_ selected; goes before it
     mutable TMetrics metrics_;
-    std::map<HMENU, TMenuItem*> menus_;               // every live menu handle and the item it shows
-    std::map<HMENU, unsigned> built_;                 // the item's change count when the handle was filled
-    std::map<UINT, std::pair<HMENU, int>> commands_;  // command id: menu and position
+    std::map<HMENU, TMenuItem*> menus_;  // every live menu handle and the item it shows
+    std::map<HMENU, unsigned> built_;    // the item's change count when the handle was filled
     UINT nextCommand_ = 1;
     std::vector<std::unique_ptr<TImageList>> imageLists_;
 };

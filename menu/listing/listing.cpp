@@ -390,11 +390,9 @@ bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE fo
             }
             entry.Folder = isFolder;
             entry.Expandable = (attributes & kNotExpandableMask) == 0;
-            // Room first (growing by half keeps a large folder's appends linear), so that
-            // the list passes to the array whole or not at all.
-            if (list.size() == list.capacity()) list.reserve(list.size() + list.size() / 2 + 16);
-            entry.IdList = relative.release();
+            // In the list first, so that the relative list passes to it or stays here.
             list.push_back(std::move(entry));
+            list.back().IdList = relative.release();
         }
         // The enumerator's own copies of the lists go before anything else is made.
         items.Reset();

@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -143,7 +144,8 @@ struct TFolderEntry {
     bool Folder = false;
     bool Expandable = false;
 };
-using TFolderEntries = std::vector<TFolderEntry>;
+// A deque: it grows without moving what it holds, and can be given up from the front.
+using TFolderEntries = std::deque<TFolderEntry>;
 
 // Frees the lists that the entries still hold, and sets them to null.
 void FreeFolderEntryLists(TFolderEntries& entries) noexcept;
