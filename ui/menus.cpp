@@ -1,6 +1,7 @@
 #include "menus.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "application.h"
 #include "longwork.h"
@@ -43,21 +44,27 @@ void TMenuItem::Changed() {
     if (parent_ != nullptr) ++parent_->changes_;
 }
 
+TMenuItem* TMenuItem::Items(int index) const {
+    if (!children_) throw std::out_of_range("menu item has no children");
+    return children_->at(static_cast<std::size_t>(index)).get();
+}
+
 TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
+    if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<TMenuItem>>>();
     item->parent_ = this;
-    children_.push_back(std::move(item));
+    children_->push_back(std::move(item));
     Changed();
-    return children_.back().get();
+    return children_->back().get();
 }
 
 void TMenuItem::Delete(int index) {
     if (index < 0 || index >= Count()) return;
-    children_.erase(children_.begin() + index);
+    children_->erase(children_->begin() + index);
     Changed();
 }
 
 void TMenuItem::Clear() {
-    children_.clear();
+    if (children_) children_->clear();
     Changed();
 }
 

@@ -85,19 +85,22 @@ public:
     // "&" access keys, "&&" a literal "&"; "-" a separator line when the item has
     // neither a click event nor children. Owner-drawn items take the text in the ANSI
     // code page, system-drawn ones (a menu without OwnerDraw) in UTF-8.
+    // (The fields are in an order that leaves no gaps: a folder's menu may hold
+    // thousands of items.)
     std::string Caption;
     std::string Hint;        // free text for the program; shown nowhere
-    int Tag = 0;             // free integer for the program
     TImageIndex ImageIndex;  // index in the menu's Images; -1 for none
+    TNotifyEvent OnClick;    // sender: this item
+    int Tag = 0;             // free integer for the program
     bool Enabled = true;
     // The menu's default item (the one a double click would choose): drawn in bold by
     // the system; owner-drawn items look no different.
     bool Default = false;
-    TNotifyEvent OnClick;  // sender: this item
 
     TMenuItem* Parent() const { return parent_; }
-    int Count() const { return static_cast<int>(children_.size()); }
-    TMenuItem* Items(int index) const { return children_.at(static_cast<std::size_t>(index)).get(); }
+    int Count() const { return children_ ? static_cast<int>(children_->size()) : 0; }
+    // The child at index; raises std::out_of_range for an index that names none.
+    TMenuItem* Items(int index) const;
     // Appends item as the last child; the item is owned by this item from now on.
     TMenuItem* Add(std::unique_ptr<TMenuItem> item);
     // Removes the child at index and destroys it (with its own children).
@@ -111,12 +114,13 @@ public:
 private:
     friend class TPopupMenu;
     void Changed();
-    TMenuItem* parent_ = nullptr;
     // Counts changes to the children (and to their having children), so that a submenu
     // whose children stayed as they were is not made anew each time it opens.
     unsigned changes_ = 0;
+    TMenuItem* parent_ = nullptr;
     TPopupMenu* menu_ = nullptr;  // set on the root item only
-    std::vector<std::unique_ptr<TMenuItem>> children_;
+    // Made when the first child is added: most items never have one.
+    std::unique_ptr<std::vector<std::unique_ptr<TMenuItem>>> children_;
 };
 
 class TPopupMenu : public TComponent, private TWindowHost {
