@@ -143,14 +143,6 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
         return;
     }
 
-    // The empty list names the desktop itself, which the listing takes as null.
-    if (root->mkid.cb == 0) root.reset();
-    RootRecord.IdList = root.release();
-    // A list the root resolved to is absolute. The listing needs no icons (they are
-    // looked up when drawn), so the system image list is taken after it: the shell may
-    // still be making it.
-    ShowMenu(&lkMainMenu.Items, static_cast<PCIDLIST_ABSOLUTE>(RootRecord.IdList));
-
     TImageList* images = lkMainMenu.CreateImageList();
     lkMainMenu.Images = images;
     images->SetHandle(GetSystemImageList());
@@ -158,6 +150,12 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
     images->SetBkColor(TImageList::NoColor);
     images->BlendColor = TImageList::NoColor;
     images->Masked = true;
+
+    // The empty list names the desktop itself, which the listing takes as null.
+    if (root->mkid.cb == 0) root.reset();
+    RootRecord.IdList = root.release();
+    // A list the root resolved to is absolute.
+    ShowMenu(&lkMainMenu.Items, static_cast<PCIDLIST_ABSOLUTE>(RootRecord.IdList));
 }
 
 LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string& path) {
@@ -177,46 +175,12 @@ LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string&
     return list.release();
 }
 
-namespace {
-
-// The system image list, asked for on a thread of its own from the program's start.
-UniqueHandle gImageListThread;
-HIMAGELIST gImageListFound = nullptr;  // written by that thread before it ends
-
-HIMAGELIST AskForSystemImageList() {
+HIMAGELIST GetSystemImageList() {
     SHFILEINFOA info{};
     const DWORD_PTR result =
         SHGetFileInfoA("", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     return reinterpret_cast<HIMAGELIST>(result);
-}
-
-DWORD WINAPI SystemImageListThread(LPVOID) {
-    // The shell is asked as from any thread of the program: in an apartment of its own.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    gImageListFound = AskForSystemImageList();
-    if (SUCCEEDED(com)) CoUninitialize();
-    return 0;
-}
-
-}  // namespace
-
-void BeginSystemImageList() {
-    if (gImageListThread) return;
-    gImageListThread.reset(CreateThread(nullptr, 0, &SystemImageListThread, nullptr, 0, nullptr));
-}
-
-HIMAGELIST GetSystemImageList() {
-    if (!gImageListThread) return AskForSystemImageList();
-    WaitForSingleObject(gImageListThread.get(), INFINITE);
-    gImageListThread.reset();
-    return gImageListFound;
-}
-
-void EndSystemImageList() {
-    if (!gImageListThread) return;
-    WaitForSingleObject(gImageListThread.get(), INFINITE);
-    gImageListThread.reset();
 }
 
 void FinalizeMain() {
@@ -234,16 +198,11 @@ int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT)) {
                      static_cast<long>(code)));
         return 1;
     }
-    // The shell makes the system's small-icon list at its first use, which takes a tenth
-    // to a quarter of a second under Wine: it is made meanwhile, while this thread sets up
-    // the form and reads the folder, and taken when the menu needs it.
-    BeginSystemImageList();
     Application.Initialize();
     Application.SetTitle("Larkspin");
     Application.CreateForm<Tlarkspinmainform>();
     Application.Run();
     Application.DestroyComponents();
-    EndSystemImageList();
     FinalizeMain();
     Application.Uninitialize();
     return 0;

@@ -67,15 +67,8 @@ private:
 extern Tlarkspinmainform* larkspinmainform;
 
 bool ShellHasDllGetVersion();
-// The system's small-icon image list (shared; never to be destroyed), or null. When
-// BeginSystemImageList has asked for it on a thread of its own, that thread's answer,
-// waited for here.
+// The system's small-icon image list (shared; never to be destroyed), or null.
 HIMAGELIST GetSystemImageList();
-// Asks the shell for the system image list on a thread of its own (with its own COM
-// apartment), so that the shell makes it while the program goes on.
-void BeginSystemImageList();
-// Waits for that thread, if it is still running: before the program ends.
-void EndSystemImageList();
 // The absolute list of a record: its own list when that is absolute; otherwise made now
 // from its parent's list and its own, and kept in place of its own (the relative list
 // is freed). Null when the record has no list or no memory could be had.
