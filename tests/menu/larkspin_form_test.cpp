@@ -616,6 +616,15 @@ TEST_F(LarkspinForm, PointerFailureStopsTheStart) {
 
 // -- Entries' lists and icons when needed; Escape while a submenu is read ---------------
 
+TEST_F(LarkspinForm, SystemImageListIsTheOneTheFileInformationCallGives) {
+    SHFILEINFOA info{};
+    const DWORD_PTR list =
+        SHGetFileInfoA("", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
+    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+    ASSERT_NE(list, 0u);
+    EXPECT_EQ(GetSystemImageList(), reinterpret_cast<HIMAGELIST>(list));
+}
+
 TMenuRecord* RecordOfItem(const TMenuItem& item) {
     return MenuList.at(static_cast<std::size_t>(std::stoi(item.Hint)));
 }
