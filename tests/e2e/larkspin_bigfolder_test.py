@@ -1,0 +1,109 @@
+"""larkspin.exe end to end under Wine on big folders: while a submenu of thousands of
+entries is read and made, the pointer shows the busy cursor, and the cursor is as
+before once the submenu is up; Escape during that work stops it, and the menu goes on
+working (the next item chosen is started)."""
+import os
+import shutil
+import sys
+import time
+
+from winebed import CursorWatch, Session, keys, mouse_move, read_log, visible_windows, wait_for
+
+SCREEN_WIDTH = 1280
+
+
+def on_screen_windows():
+    """Mapped windows of larkspin that lie on the screen (the form itself is beyond its
+    right edge)."""
+    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
+
+
+def menu_at(x, y):
+    wins = [w for w in on_screen_windows() if (w[3], w[4]) == (x, y)]
+    return wins[0] if wins else None
+
+
+def fixture(s, count):
+    """A folder holding the folder Big (count empty files) and a recorder copy; Big
+    comes first in the menu, as folders come before files."""
+    top = s.mkdir("menu root")
+    big = os.path.join(top, "Big")
+    os.makedirs(big)
+    for k in range(count):
+        open(os.path.join(big, "file%05d.txt" % k), "w").close()
+    shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(top, "rec.exe"))
+    return top, os.path.join(top, "rec.exe.log")
+
+
+def start_menu(s, top, x, y):
+    mouse_move(x, y)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
+    wait_for(lambda: menu_at(x, y), what="menu at the pointer")
+    time.sleep(0.3)
+    return p
+
+
+def check_busy_cursor_while_a_big_submenu_is_made(s):
+    top, log = fixture(s, 4000)
+    p = start_menu(s, top, 200, 150)
+    cursors = CursorWatch()
+    try:
+        arrow = cursors.image()
+        keys("Down", "Right")
+        wait_for(lambda: cursors.image() != arrow, timeout=30, interval=0.02, what="the busy cursor")
+        # The submenu of Big: a second menu window, as tall as the screen allows.
+        sub = wait_for(lambda: [w for w in on_screen_windows() if w[4] >= 0 and w[6] > 200], timeout=240,
+                       what="submenu of Big")
+        assert sub, sub
+        wait_for(lambda: cursors.image() == arrow, what="the cursor as it was")
+    finally:
+        cursors.close()
+    keys("Escape", "Escape")
+    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    assert p.wait(20) == 0
+    assert not read_log(log)
+
+
+def check_escape_stops_a_big_submenu(s):
+    # So many entries that making their submenu takes minutes under Wine: only a stopped
+    # one lets the menu answer the next keys within the waits below.
+    top, log = fixture(s, 20000)
+    p = start_menu(s, top, 300, 250)
+    cursors = CursorWatch()
+    try:
+        arrow = cursors.image()
+        keys("Down", "Right")
+        wait_for(lambda: cursors.image() != arrow, timeout=30, interval=0.02, what="the busy cursor")
+        keys("Escape")
+        wait_for(lambda: cursors.image() == arrow, what="the cursor after Escape")
+    finally:
+        cursors.close()
+    # The menu is still up and answers: the next item is chosen and started.
+    assert menu_at(300, 250)
+    keys("Down", "Return")
+    records = wait_for(lambda: read_log(log), what="the recorder started by the shell")
+    assert len(records) == 1, records
+    assert not [w for w in on_screen_windows() if w[6] > 200], "the submenu of Big was shown"
+    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    assert p.wait(20) == 0
+
+
+def main():
+    checks = [check_busy_cursor_while_a_big_submenu_is_made, check_escape_stops_a_big_submenu]
+    passed = failed = 0
+    for check in checks:
+        with Session("larkspin_" + check.__name__) as s:
+            try:
+                check(s)
+                passed += 1
+            except Exception as e:  # report every check, then fail as a whole
+                failed += 1
+                print("FAILED %s: %r" % (check.__name__, e))
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
