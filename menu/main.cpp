@@ -33,6 +33,8 @@ Tlarkspinmainform::Tlarkspinmainform() {
     Designed.ClientWidth = 104;
     Designed.ClientHeight = 1;
     Designed.Caption = "Larkspin";
+    // A tool window: never in the task bar or the Alt+Tab list.
+    Designed.ExStyle = WS_EX_TOOLWINDOW;
 
     lkMainMenu.MinTextOffset = 10;
     lkMainMenu.ShowCheckMarks = false;
@@ -61,7 +63,7 @@ void Tlarkspinmainform::FormCreate(TComponent*) {
         lkMainMenu.LeftMargin = 0;
         Application.HandleException();
     }
-    SetLeft(GetSystemMetrics(SM_CXSCREEN) + 10);
+    SetLeft(OffScreenLeft());
     if (!DesktopFolder) SHGetDesktopFolder(&DesktopFolder);
     AddMenuRecord(&RootRecord);
     Application.OnDeactivate = [this](TComponent* sender) { AppDeactivate(sender); };

@@ -4,6 +4,8 @@
 # a private Xvfb display. Leaves no Xvfb, wineserver or Wine process behind.
 #   BUILD_ROOT=dir   put the build folders elsewhere (default: ./build)
 #   TEST_ARGS=...    extra ctest arguments for the Wine run (e.g. "-R cpidl")
+#   FUZZ_SECONDS=n   how long each fuzz target runs (default 20; scripts/fuzz.sh)
+#   SOAK=1           also the long runs of tests/soak/soak.py, after the Wine tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,8 +29,19 @@ echo "== build: mingw (x86_64)"
 configure mingw "$build_root/mingw" Release
 cmake --build "$build_root/mingw" -j"$(nproc)"
 
+echo "== release: the ZIP (checked by the release tests below)"
+cmake --build "$build_root/mingw" --target package
+
 echo "== test: native"
 ctest --test-dir "$build_root/native" --output-on-failure -j"$(nproc)" --timeout 120
+
+# The parsers of outside input under libFuzzer, a bounded time each (all at once).
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzz: every target for ${FUZZ_SECONDS:-20} s (clang, address and undefined-behaviour sanitizers)"
+  BUILD_ROOT="$build_root" bash scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+else
+  echo "== fuzz: skipped (no clang)"
+fi
 
 echo "== test: Windows programs under Wine"
 source scripts/testbed.sh
@@ -36,3 +49,9 @@ trap testbed_stop EXIT
 testbed_start "$build_root/mingw"
 # shellcheck disable=SC2086
 ctest --test-dir "$build_root/mingw" --output-on-failure -j6 --timeout 300 ${TEST_ARGS:-}
+
+# Long runs of both programs (about 15 minutes): only when asked for.
+if [ "${SOAK:-0}" = 1 ]; then
+  echo "== soak: nimbeck and larkspin in long runs"
+  (cd "$build_root/mingw" && LARK_BIN="$build_root/mingw" LARK_SRC="$root" python3 "$root/tests/soak/soak.py")
+fi

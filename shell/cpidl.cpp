@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "comerror.h"
 #include "cstring.h"
@@ -10,9 +11,70 @@
 
 namespace {
 
+// How a folder on the way of a list is asked for its child's name.
+constexpr SHGDNF kChildNameFlags = SHGDN_INFOLDER;
+
 unsigned ItemCount(LPCITEMIDLIST item) {
     // The count is a 16-bit little-endian word, not necessarily aligned.
     return ReadLe16(reinterpret_cast<const std::uint8_t*>(item));
+}
+
+// Every item's count holds at least its own two bytes (a count of 1 would make the next
+// item overlap this one), and there are no more items than a list of a folder can have.
+bool ListShapeIsSound(LPCITEMIDLIST list) {
+    int items = 0;
+    for (LPCITEMIDLIST item = list; ItemCount(item) != 0; item = NextItemId(item)) {
+        if (ItemCount(item) < 2 || ++items > kMaxIdListItems) return false;
+    }
+    return true;
+}
+
+// True when the folder gives the child a name that is not empty. Items the shell does
+// not know get an empty name (or none) from it.
+bool FolderNamesChild(IShellFolder* folder, PCUITEMID_CHILD child) {
+    STRRET name{};
+    const HRESULT hr = folder->GetDisplayNameOf(child, kChildNameFlags, &name);
+    if (FAILED(hr)) return false;
+    bool named = false;
+    switch (name.uType) {
+        case STRRET_WSTR: {
+            const UniqueCoTaskMem<wchar_t> text(name.pOleStr);
+            named = text && text.get()[0] != L'\0';
+            break;
+        }
+        case STRRET_CSTR:
+            named = name.cStr[0] != '\0';
+            break;
+        case STRRET_OFFSET:
+            named =
+                name.uOffset < ItemCount(child) && reinterpret_cast<const char*>(child)[name.uOffset] != '\0';
+            break;
+        default:
+            break;
+    }
+    return hr == S_OK && named;
+}
+
+// Walks the list from the desktop down to the folder that holds its last item: each
+// folder must name its child and give it as a folder. The last item itself is left to
+// the caller.
+bool FoldersOnTheWayAnswer(IShellFolder* desktop, LPCITEMIDLIST list) {
+    ComPtr<IShellFolder> folder(desktop);
+    std::vector<BYTE> child;
+    for (LPCITEMIDLIST item = list; ItemCount(item) != 0 && ItemCount(NextItemId(item)) != 0;
+         item = NextItemId(item)) {
+        // The item alone, as a list of one item below its folder.
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(item);
+        child.assign(bytes, bytes + ItemCount(item));
+        child.push_back(0);
+        child.push_back(0);
+        const auto one = reinterpret_cast<PCUITEMID_CHILD>(child.data());
+        if (!FolderNamesChild(folder.Get(), one)) return false;
+        ComPtr<IShellFolder> next;
+        if (FAILED(folder->BindToObject(one, nullptr, IID_PPV_ARGS(&next))) || !next) return false;
+        folder = next;
+    }
+    return true;
 }
 
 }  // namespace
@@ -59,9 +121,14 @@ LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child) {
 }
 
 bool IsValidIdList(LPCITEMIDLIST list) {
-    if (list == nullptr) return false;
+    if (list == nullptr || !ListShapeIsSound(list)) return false;
     ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return false;
+    // The desktop names a list through every folder on its way, and for items that the
+    // shell can't name its cost doubles with each further item. So first each folder
+    // on the way is asked for its own child, from the top, and the first that refuses
+    // ends the test; only a list whose every folder answered is named as a whole.
+    if (!FoldersOnTheWayAnswer(desktop.Get(), list)) return false;
     STRRET name{};
     // The desktop names any absolute list, though the call is typed for its children.
     const HRESULT hr = desktop->GetDisplayNameOf(static_cast<PCUITEMID_CHILD>(list), SHGDN_NORMAL, &name);

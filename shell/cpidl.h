@@ -20,6 +20,15 @@ LPITEMIDLIST AllocIdList(int size);
 void FreeIdList(LPITEMIDLIST list);
 // New list: parent's items (null parent: none) then child's; owned by the caller.
 LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child);
+// The most items a list names a folder with. A path of MAX_PATH characters reaches 128
+// folders below its drive; the rest leaves room for the folders above and for virtual
+// ones. Naming a list costs time in proportion to the square of its items.
+constexpr int kMaxIdListItems = 256;
+// True when the shell names the list (the desktop's GetDisplayNameOf gives S_OK). Before
+// that the list is walked from the top: an item count below 2, more than kMaxIdListItems
+// items, or a folder on the way that gives its child no name or can't bind to it ends
+// the test with false at once, so a list of items the shell does not know costs no more
+// than its first such item.
 bool IsValidIdList(LPCITEMIDLIST list);
 // Borrows folder; true when the folder reports SFGAO_FOLDER (or leaves the word unchanged).
 bool IsFolderItem(IShellFolder* folder, LPCITEMIDLIST child);

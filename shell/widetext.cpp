@@ -17,5 +17,3 @@ std::wstring ToWide(const std::string& text, UINT codePage) {
 }  // namespace
 
 std::wstring AnsiToWide(const std::string& text) { return ToWide(text, CP_ACP); }
-
-std::wstring Utf8ToWide(const std::string& text) { return ToWide(text, CP_UTF8); }

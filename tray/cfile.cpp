@@ -1,11 +1,15 @@
 #include "cfile.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <vector>
 
 #include "apperror.h"
+#include "handles.h"
+#include "quotedinput.h"
 #include "registry.h"
+#include "trayicon.h"
 
 namespace {
 
@@ -13,8 +17,9 @@ const char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App P
 // The search starts with room for 256 characters and grows when the result needs more.
 constexpr std::size_t kSearchBufferChars = 256;
 
-// The default value of the open key keyName (below HKEY_LOCAL_MACHINE) as text: empty
-// when it is missing, empty (whatever its type) or unreadable.
+// The default value of the open key as text: empty when it is missing, empty (whatever
+// its type) or unreadable. keyName is the key (below HKEY_LOCAL_MACHINE) as an error
+// text names it.
 std::string ReadDefaultText(const TRegistry& registry, const std::string& keyName) {
     TRegDataInfo info;
     if (!registry.GetDataInfo("", info) || info.DataSize == 0) return std::string();
@@ -35,11 +40,25 @@ std::string ReadDefaultText(const TRegistry& registry, const std::string& keyNam
 
 HICON ExtractSmallIcon(const std::string& path, int index) {
     if (path.empty()) return nullptr;
+    const int size = TrayIconSize();
+    if (size != GetSystemMetrics(SM_CXSMICON)) return ExtractIconOfSize(path, index, size);
     HICON small = nullptr;
     // Only the small icon is wanted; asking for no large one leaves nothing to destroy.
     ExtractIconExA(path.c_str(), index, nullptr, &small, 1);
     return small;
 }
+
+HICON ExtractIconOfSize(const std::string& path, int index, int size) {
+    if (path.empty() || size <= 0 || size > 0xFFFF) return nullptr;
+    UniqueIcon large;
+    UniqueIcon small;
+    const UINT sizes = static_cast<UINT>(size) | (static_cast<UINT>(size) << 16);
+    // S_FALSE: the file has no icon at index; whatever was made goes with its owner.
+    const HRESULT hr = SHDefExtractIconA(path.c_str(), index, 0, HandleOut(large), HandleOut(small), sizes);
+    return hr == S_OK ? large.release() : nullptr;
+}
+
+bool ShellSmallIconsFitTray() { return TrayIconSize() <= GetSystemMetrics(SM_CXSMICON); }
 
 HICON GetPathIcon(const std::string& path, bool smallIcon) {
     SHFILEINFOA info{};
@@ -73,7 +92,8 @@ std::string FindProgram(const std::string& name) {
     // Reading needs no more than read access: wider rights fail for ordinary users.
     registry.Access = KEY_READ;
     if (!registry.OpenKey(keyName, false)) return std::string();
-    return ReadDefaultText(registry, keyName);
+    // The name comes from the list file: an error text quotes a bounded piece of it.
+    return ReadDefaultText(registry, kAppPathsKey + QuotedInput(name));
 }
 
 bool FolderExists(const std::string& path) {

@@ -8,8 +8,18 @@
 // One small icon of a program, library or icon file, owned by the caller (UniqueIcon);
 // 0 when the file has none at index, and 0 without asking when the path is empty. An
 // index of 0 or more counts icons from 0; a negative one names the icon resource whose
-// identifier is its absolute value.
+// identifier is its absolute value. Small is the size the notification area shows
+// (TrayIconSize): the system's small-icon size, unless the task bar's DPI has changed
+// since the user logged on.
 HICON ExtractSmallIcon(const std::string& path, int index);
+
+// One icon of the file at index (as above), size x size pixels, made from the file's
+// image that suits that size best; owned by the caller, 0 when there is none.
+HICON ExtractIconOfSize(const std::string& path, int index, int size);
+
+// Whether the shell's small icons are what the notification area shows (otherwise
+// the larger ones are the better source for its size).
+bool ShellSmallIconsFitTray();
 
 // The shell's icon of an existing file-system path, small on request; owned by the
 // caller, 0 when the shell gives none.

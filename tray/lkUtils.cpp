@@ -106,16 +106,18 @@ HICON LoadExplicitIcon(std::string& iconFile, int& iconIndex) {
     return icon;
 }
 
+// The shell's own icons are asked for small, unless the notification area shows larger
+// ones than that; the tray component then fits them to its size.
 HICON IconForIdList(LPCITEMIDLIST list, HICON icon) {
-    return icon != nullptr ? icon : GetIdListIcon(list, true);
+    return icon != nullptr ? icon : GetIdListIcon(list, ShellSmallIconsFitTray());
 }
 
 HICON IconForFolder(const std::string& path, HICON icon) {
-    return icon != nullptr ? icon : GetPathIcon(path, true);
+    return icon != nullptr ? icon : GetPathIcon(path, ShellSmallIconsFitTray());
 }
 
 HICON IconForProgram(const std::string& path, HICON icon) {
-    return icon != nullptr ? icon : GetPathIcon(path, true);
+    return icon != nullptr ? icon : GetPathIcon(path, ShellSmallIconsFitTray());
 }
 
 void ReadTrayList(const std::string& listFile, const TTrayEntryCallback& addEntry) {

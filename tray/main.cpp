@@ -15,6 +15,8 @@ Tnimbeckmainform::Tnimbeckmainform() {
     Designed.ClientWidth = 112;
     Designed.ClientHeight = 27;
     Designed.Caption = "nimbeckmainform";
+    // A tool window: never in the task bar or the Alt+Tab list.
+    Designed.ExStyle = WS_EX_TOOLWINDOW;
     OnCreate = [this](TComponent* sender) { FormCreate(sender); };
     OnShow = [this](TComponent* sender) { FormShow(sender); };
 
@@ -33,8 +35,8 @@ Tnimbeckmainform::Tnimbeckmainform() {
 Tnimbeckmainform::~Tnimbeckmainform() = default;
 
 void Tnimbeckmainform::FormCreate(TComponent*) {
-    // Just beyond the right edge of the primary screen.
-    SetLeft(GetSystemMetrics(SM_CXSCREEN) + 10);
+    // Just beyond the right edge of the whole desktop, off every monitor.
+    SetLeft(OffScreenLeft());
     ShowTrayIcons();
 }
 

@@ -5,14 +5,28 @@
 #include <stdexcept>
 
 #include "form.h"
+#include "quotedinput.h"
 
 TApplication Application;
 
 namespace {
 
 const char kApplicationClass[] = "UiApplicationWindow";
+// The id of the program icon in the program file's resources.
+const WORD kProgramIconId = 1;
 
 }  // namespace
+
+HICON ProgramIcon(bool small) {
+    const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
+    HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON, size,
+                             size, LR_SHARED);
+    if (icon == nullptr) {
+        icon =
+            LoadImageA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION), IMAGE_ICON, size, size, LR_SHARED);
+    }
+    return static_cast<HICON>(icon);
+}
 
 TApplication::~TApplication() {
     // A program normally does these steps itself, in order; here they are a safety net.
@@ -26,7 +40,8 @@ void TApplication::Initialize() {
     if (window_.Handle() != nullptr) return;
 
     WNDCLASSA wc{};
-    wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    // The system takes the class's small icon from the same icon resource.
+    wc.hIcon = ProgramIcon(false);
     wc.lpszClassName = kApplicationClass;
     // A zero-sized popup window at the screen's centre, never shown by this layer: it
     // owns the forms, and it is the window a task-bar button would belong to.
@@ -115,7 +130,9 @@ void TApplication::DestroyComponents() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    const std::string text = ErrorBoxText(error.what());
+    // A box much larger than the screen helps nobody, and the system's ANSI box can't
+    // convert a text of more than 32,767 characters at all.
+    const std::string text = ErrorBoxText(QuotedInput(error.what(), kErrorBoxChars));
     MessageBoxA(window_.Handle(), text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
 }
 

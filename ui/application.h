@@ -99,6 +99,11 @@ private:
 
 extern TApplication Application;
 
+// The program's own icon, resource 1 of the program file, at the system's size for large
+// (small false) or small icons; the system's application icon for a program without one.
+// The handle is shared: never destroy it.
+HICON ProgramIcon(bool small);
+
 // Runs f, showing any error that leaves it in the error box: the guard at every
 // window procedure, so that no exception crosses into the system.
 template <class F>

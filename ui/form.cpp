@@ -16,6 +16,7 @@ TForm::~TForm() = default;
 void TForm::CreateForm() {
     WNDCLASSA wc{};
     wc.style = CS_DBLCLKS;
+    wc.hIcon = ProgramIcon(false);
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFormClass;
@@ -52,6 +53,10 @@ void TForm::DestroyForm() {
     destroyed_ = true;
     if (OnDestroy) OnDestroy(this);
     window_.Destroy();
+}
+
+int OffScreenLeft() {
+    return GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) + 10;
 }
 
 int TForm::Left() const {

@@ -10,6 +10,11 @@
 #include "component.h"
 #include "ownedwindow.h"
 
+// The left edge of a hidden form that must lie off every screen: 10 pixels beyond the
+// right edge of the whole virtual desktop, so that no monitor, also one to the right of
+// the primary one, shows any of it.
+int OffScreenLeft();
+
 class TForm : public TComponent, private TWindowHost {
 public:
     TForm() = default;

@@ -26,7 +26,43 @@ TShiftState KeyState() {
     return shift;
 }
 
+// The width of an icon in pixels; 0 when it is no icon.
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return 0;
+    // The information hands over copies of the icon's bitmaps.
+    const UniqueBitmap colour(info.hbmColor);
+    const UniqueBitmap mask(info.hbmMask);
+    BITMAP bitmap{};
+    GetObjectA(colour ? colour.get() : mask.get(), sizeof(bitmap), &bitmap);
+    return bitmap.bmWidth;
+}
+
+// A function of user32 that older systems lack, or null.
+template <class F>
+F User32Function(const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
 }  // namespace
+
+int TrayIconSize() {
+    // Windows 10 (1607 and later) tells the DPI of the task bar, which follows its
+    // monitor's scale even when that changed after the user logged on.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    using MetricsForDpi = int(WINAPI*)(int, UINT);
+    static const auto dpiForWindow = User32Function<DpiForWindow>("GetDpiForWindow");
+    static const auto metricsForDpi = User32Function<MetricsForDpi>("GetSystemMetricsForDpi");
+    if (dpiForWindow != nullptr && metricsForDpi != nullptr) {
+        HWND taskBar = FindWindowA("Shell_TrayWnd", nullptr);
+        const UINT dpi = taskBar != nullptr ? dpiForWindow(taskBar) : 0;
+        if (dpi != 0) {
+            const int size = metricsForDpi(SM_CXSMICON, dpi);
+            if (size > 0) return size;
+        }
+    }
+    return GetSystemMetrics(SM_CXSMICON);
+}
 
 TRxTrayIcon::TRxTrayIcon() {
     // A hidden top-level window (not message-only: those miss the broadcast of
@@ -74,9 +110,17 @@ void TRxTrayIcon::RemoveIcon() {
 
 void TRxTrayIcon::SetIcon(HICON icon) {
     if (icon == icon_.get()) return;
+    UniqueIcon given(icon);
+    if (given) {
+        const int size = TrayIconSize();
+        if (IconWidth(given.get()) != size) {
+            UniqueIcon fitted(static_cast<HICON>(CopyImage(given.get(), IMAGE_ICON, size, size, 0)));
+            if (fitted) given = std::move(fitted);
+        }
+    }
     // The old icon is destroyed once the notification area no longer shows it.
     const UniqueIcon old = std::move(icon_);
-    icon_.reset(icon);
+    icon_ = std::move(given);
     if (!icon_) {
         RemoveIcon();
     } else if (shown_) {

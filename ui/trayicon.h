@@ -25,13 +25,19 @@ constexpr TShiftState ssMiddle = 0x20;
 // sender, button, shift state, cursor position in screen coordinates.
 using TTrayMouseEvent = std::function<void(TComponent*, TMouseButton, TShiftState, int, int)>;
 
+// The size in pixels of the icons that the notification area shows: the small-icon size
+// at the DPI of the task bar, or at the system's DPI where that can't be asked.
+int TrayIconSize();
+
 class TRxTrayIcon : public TComponent, private TWindowHost {
 public:
     TRxTrayIcon();
     ~TRxTrayIcon() override;  // removes the icon and destroys its handle
 
     // Takes ownership of icon (the previous one is destroyed). A non-zero icon shows in
-    // the notification area; 0 shows nothing.
+    // the notification area; 0 shows nothing. An icon whose size is not TrayIconSize()
+    // is replaced by a copy of that size (and destroyed), so that the area shows it as
+    // made, not stretched on every paint.
     void SetIcon(HICON icon);
     HICON Icon() const { return icon_.get(); }
     // The tooltip is the text before the first "|", cut to what the area shows.

@@ -9,6 +9,7 @@
 #include "csetting.h"
 #include "handles.h"
 #include "marginlayout.h"
+#include "quotedinput.h"
 
 std::string BannerFile;
 TColor BannerColor = clNone;
@@ -54,9 +55,9 @@ bool FileExists(const std::string& path) {
 TDecodedBitmap ReadBitmapFile(const std::string& path) {
     const UniqueHandle file = FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw AppError("Cannot open file " + path);
+    if (!file) throw AppError("Cannot open file " + QuotedPath(path));
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) throw AppError("Cannot open file " + path);
+    if (!GetFileSizeEx(file.get(), &size)) throw AppError("Cannot open file " + QuotedPath(path));
     if (size.QuadPart > kMaxBitmapFileSize) throw AppError("Bitmap image is not valid");
     std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
     std::size_t done = 0;
@@ -64,7 +65,7 @@ TDecodedBitmap ReadBitmapFile(const std::string& path) {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 24));
         if (!ReadFile(file.get(), data.data() + done, want, &got, nullptr)) {
-            throw AppError("Cannot open file " + path);
+            throw AppError("Cannot open file " + QuotedPath(path));
         }
         if (got == 0) break;  // the file became shorter while we read it
         done += got;

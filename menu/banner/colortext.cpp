@@ -1,6 +1,7 @@
 #include "colortext.h"
 
 #include "apperror.h"
+#include "quotedinput.h"
 #include "textbytes.h"
 
 namespace {
@@ -65,6 +66,6 @@ TColor StringToColor(const std::string& text) {
     TColor value = 0;
     // No sign before a hexadecimal number: "-$FF" is no colour.
     if (!ReadInteger32(text, HexSign::Refused, value))
-        throw AppError("'" + text + "' is not a valid integer value");
+        throw AppError("'" + QuotedInput(text) + "' is not a valid integer value");
     return value;
 }

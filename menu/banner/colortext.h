@@ -16,7 +16,8 @@ constexpr TColor clBtnHighlight = clSystemColor + 20;
 
 // A colour name (any letter case) or a 32-bit number: optional leading blanks, then
 // decimal digits with an optional sign, or hexadecimal digits after "$", "x" or "0x".
-// Raises AppError "'<text>' is not a valid integer value" for anything else.
+// Raises AppError "'<text>' is not a valid integer value" for anything else, the text
+// bounded as QuotedInput bounds it.
 TColor StringToColor(const std::string& text);
 
 // Whether a colour value stands for a system colour; its index is then the lowest byte.

@@ -69,6 +69,21 @@ def error_box():
     return wins[0] if wins else None
 
 
+def reg_import_string(s, key, name, text):
+    """Sets a string value of any length: reg add takes its data on a command line, which
+    holds at most 32,767 characters, so a .reg file goes through regedit."""
+    path = s.file("value.reg")
+    with open(path, "w", encoding="utf-16") as f:
+        f.write("Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n\"%s\"=\"%s\"\r\n"
+                % (key.replace("HKCU", "HKEY_CURRENT_USER"), name, text))
+    if s.run("regedit", ["/S", s.winpath(path)]) != 0:
+        raise RuntimeError("regedit failed")
+
+
+# The last error box seen by show_menu: (id, name, class, x, y, w, h).
+last_box = [None]
+
+
 def fixture(s, items=12):
     folder = s.mkdir("fixture%d" % items)
     for i in range(items):  # 12: a menu taller than the built-in picture
@@ -87,6 +102,7 @@ def show_menu(s, name, settings=(), expect_error=False, items=12):
     box = None
     if expect_error:
         box = wait_for(error_box, timeout=30, what="the Larkspin error box")
+        last_box[0] = box
         check(menu_window() is None, name + ": no menu before the error box is closed")
         reader = s.start(s.bin("tests/e2e/banner_boxtext.exe"))
         check(reader.wait(30) == 0, name + ": the box is a message box captioned Larkspin")
@@ -211,6 +227,21 @@ def main():
             _, win, pixels, text = show_menu(s, "wrong_" + value, [(value, kind, data)], expect_error=True)
             check(text == message, "error box text for %s %s %r: %r" % (value, kind, data, text))
             check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
+
+    with Session("banner_longcolor") as s:
+        # 60,000 characters faulted after the box (the system's ANSI message box can't
+        # convert a text of more than 32,767); 1,000,000 made a box 7,000 pixels wide.
+        for length in (60000, 1000000):
+            s.reg_delete(KEY)
+            reg_import_string(s, KEY, "Color", "a" * length)
+            p, win, pixels, text = show_menu(s, "long_color_%d" % length, expect_error=True)
+            check(text == "'%s...' is not a valid integer value." % ("a" * 64),
+                  "error box text for a Color of %d characters: %r" % (length, text[:200]))
+            _, _, _, x, y, w, h = last_box[0]
+            check(0 <= x and x + w <= SCREEN_WIDTH, "the box fits the screen: x %d, width %d" % (x, w))
+            check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
+            s.start(s.bin("tests/e2e/grabfocus.exe"))
+            check(p.wait(30) == 0, "larkspin ends cleanly after the long Color value")
 
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 else 1

@@ -82,3 +82,27 @@ TEST(StringToColor, BadTextsName) {
         }
     }
 }
+
+// The error text quotes at most the first 64 characters of a long text, and "..." after
+// them, so that the message box fits the screen; up to 64 it quotes the text whole.
+TEST(StringToColor, LongTextsQuotedBounded) {
+    struct Case {
+        std::string text;
+        std::string quoted;
+    };
+    const Case cases[] = {
+        {std::string(64, 'z'), std::string(64, 'z')},
+        {std::string(65, 'z'), std::string(64, 'z') + "..."},
+        {std::string(100000, 'a'), std::string(64, 'a') + "..."},
+        {"clRed" + std::string(1000000, ' '), "clRed" + std::string(59, ' ') + "..."},
+    };
+    for (const Case& c : cases) {
+        try {
+            StringToColor(c.text);
+            ADD_FAILURE() << "accepted a text of " << c.text.size();
+        } catch (const AppError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + c.quoted + "' is not a valid integer value")
+                << c.text.size();
+        }
+    }
+}

@@ -169,8 +169,12 @@ std::string LarkspinForm::folder_;
 
 TEST_F(LarkspinForm, CreationPlacesTheFormAndRegistersTheRoot) {
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(form->Left(), GetSystemMetrics(SM_CXSCREEN) + 10);
+    // Beyond the right edge of the whole desktop, every monitor included.
+    EXPECT_EQ(form->Left(), GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) + 10);
     EXPECT_EQ(form->Top(), 295);
+    // A tool window: never in the task bar or the Alt+Tab list.
+    EXPECT_NE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    EXPECT_EQ(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
     EXPECT_EQ(form->ClientSize().cx, 104);
     EXPECT_EQ(form->ClientSize().cy, 1);
     EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), Application.Handle());
@@ -537,7 +541,7 @@ TEST_F(LarkspinForm, SettingsErrorIsShownAndTheMenuStillWorks) {
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Orrinwick Software\\Larkspin");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(form->lkMainMenu.LeftMargin, 0);
-    EXPECT_EQ(form->Left(), GetSystemMetrics(SM_CXSCREEN) + 10);
+    EXPECT_EQ(form->Left(), GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) + 10);
     ASSERT_EQ(MenuList.size(), 1u);
     EXPECT_EQ(MenuList[0], &RootRecord);
     EXPECT_TRUE(static_cast<bool>(Application.OnDeactivate));

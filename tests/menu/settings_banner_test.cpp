@@ -208,6 +208,22 @@ TEST_F(Settings, FileThatCannotBeOpened) {
     EXPECT_EQ(LoadBanner(), 6);
 }
 
+// A long path is quoted by its start and its end: the file's name stays readable and
+// the box fits the screen.
+TEST_F(Settings, LongPathThatCannotBeOpened) {
+    const std::string sub = folder_ + std::string(120, 'd');
+    ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::string path = WriteFileBytes(sub + "\\locked-banner-picture.bmp", SmallPicture());
+    ASSERT_GT(path.size(), 64u);
+    SetString("Bitmap", path);
+    HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    ExpectError("Cannot open file " + path.substr(0, 16) + "..." + path.substr(path.size() - 48));
+    CloseHandle(lock);
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(sub.c_str());
+}
+
 TEST_F(Settings, OpenSettingsKeyReadsAndCreatesOnlyWhenAllowed) {
     TRegistry registry;
     EXPECT_EQ(registry.Access, static_cast<REGSAM>(KEY_READ));

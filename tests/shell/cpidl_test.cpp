@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <random>
 #include <vector>
 
 #include "comerror.h"
 #include "cpidl.h"
+#include "chain_shell_folder.h"
 #include "fake_shell_folder.h"
 #include "import_hook.h"
 #include "shell_items.h"
@@ -415,6 +417,131 @@ TEST(IsValidIdList, ResultCodesOfTheDesktop) {
     DesktopHook noDesktop(nullptr);
     EXPECT_FALSE(IsValidIdList(list.get()));
     EXPECT_EQ(g_desktopCalls, 1);
+}
+
+// Each folder on the way is asked for its own child, from the top; the first that gives
+// no name or no folder ends the test, and the desktop is asked for the whole list only
+// when every folder on the way answered. Every reference and name goes back.
+TEST(IsValidIdList, AsksEachFolderOnTheWayAndStopsAtTheFirstRefusal) {
+    // Items: data 'A' 0, 'B' 0, ... so that an offset name at 2 reads a letter and one at
+    // 3 reads the terminating zero.
+    const std::vector<Bytes> items{{'A', 0}, {'B', 0}, {'C', 0}, {'D', 0}, {'E', 0}};
+    UniqueIdList list = FromBytes(MakeList(items));
+    using Name = ChainShellFolder::Name;
+    struct Case {
+        int refusingLevel;  // -1: none
+        Name name;          // how the refusing level (or every level) answers
+        bool bindFails;
+        bool valid;
+    };
+    const Case cases[] = {
+        {-1, Name::Wide, false, true},  {-1, Name::Ansi, false, true},        {-1, Name::Offset, false, true},
+        {0, Name::Empty, false, false}, {2, Name::Empty, false, false},       {1, Name::Fails, false, false},
+        {3, Name::NotOk, false, false}, {2, Name::EmptyOffset, false, false}, {1, Name::Wide, true, false},
+        {0, Name::Wide, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusingLevel);
+        std::vector<ChainShellFolder> chain(items.size());
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            chain[i].name = c.refusingLevel < 0 ? c.name : Name::Wide;
+            if (i + 1 < chain.size()) chain[i].next = &chain[i + 1];
+        }
+        if (c.refusingLevel >= 0) {
+            ChainShellFolder& refusing = chain[static_cast<std::size_t>(c.refusingLevel)];
+            if (c.bindFails) {
+                refusing.bindResult = E_FAIL;
+            } else {
+                refusing.name = c.name;
+            }
+        }
+        DesktopHook hook(&chain[0]);
+        Spy().Reset();
+        EXPECT_EQ(IsValidIdList(list.get()), c.valid);
+        EXPECT_EQ(g_desktopCalls, 1);
+
+        // Folders 0..3 hold the first four items; the last item is named with the whole
+        // list by the desktop alone.
+        const int reached = c.refusingLevel < 0 ? 3 : c.refusingLevel;
+        for (int i = 0; i < static_cast<int>(chain.size()); ++i) {
+            const ChainShellFolder& folder = chain[static_cast<std::size_t>(i)];
+            std::vector<Bytes> expected;
+            if (i <= reached && i < 4) expected.push_back(MakeList({items[static_cast<std::size_t>(i)]}));
+            if (i == 0 && c.valid) expected.push_back(MakeList(items));
+            EXPECT_EQ(folder.asked, expected) << "folder " << i;
+            const bool bound = i < reached || (i == reached && c.bindFails) || (c.refusingLevel < 0 && i < 4);
+            EXPECT_EQ(folder.binds, bound ? 1 : 0) << "folder " << i;
+            EXPECT_EQ(folder.references, 1) << "folder " << i;
+            if (folder.lastName != nullptr) {
+                EXPECT_FALSE(Spy().IsLive(folder.lastName)) << "folder " << i;
+            }
+        }
+    }
+}
+
+// An item whose count can't hold itself, or more items than a folder's list has, make no
+// list; the shell is not asked.
+TEST(IsValidIdList, ShapeOfTheListCheckedBeforeTheShellIsAsked) {
+    struct Case {
+        Bytes bytes;
+        int desktopCalls;
+    };
+    const Case cases[] = {
+        {{0x03, 0x00, 0x41, 0x01, 0x00, 0x00, 0x00}, 0},
+        {MakeList(std::vector<Bytes>(kMaxIdListItems + 1, Bytes{0x41})), 0},
+        {MakeList(std::vector<Bytes>(kMaxIdListItems, Bytes{0x41})), 1},  // asked; the stand-in can't bind
+    };
+    for (const Case& c : cases) {
+        FakeShellFolder desktop;
+        DesktopHook hook(&desktop);
+        UniqueIdList list = FromBytes(c.bytes);
+        EXPECT_FALSE(IsValidIdList(list.get())) << c.bytes.size();
+        EXPECT_EQ(g_desktopCalls, c.desktopCalls) << c.bytes.size();
+    }
+}
+
+// Lists of items the shell can't name (the real shell names some of them with an empty
+// name, and naming a list of them as a whole takes twice as long with each further item)
+// are refused at their first such item, whatever their length (690 items are more than
+// a folder's list has and are refused before the shell is asked). Lists the shell made,
+// deep ones included, keep their answer.
+TEST(IsValidIdList, ManyUnnamedItemsRefusedAndRealListsKept) {
+    std::string unknown = "0102";
+    for (int i = 1; i < 690; ++i) unknown += "/0102";
+    std::mt19937 random(13);
+    std::string randomText;
+    for (int i = 0; i < 40; ++i) {
+        char part[16];
+        std::snprintf(part, sizeof(part), "%s%08X", i == 0 ? "" : "/", static_cast<unsigned>(random()));
+        randomText += part;
+    }
+    for (const std::string& text :
+         {unknown, randomText, std::string(kMyComputerText) + "/" + unknown, unknown.substr(0, 4 * 5 * 24 - 1)}) {
+        UniqueIdList list(TextToIdList(text));
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(IsValidIdList(list.get())) << text.substr(0, 80);
+    }
+
+    // A folder 24 levels below the temporary folder, My Computer, its drive C: and the
+    // Control Panel inside it.
+    const TempFolder temp("deep");
+    std::string deep = temp.Path();
+    for (int i = 0; i < 24; ++i) {
+        deep += "\\d";
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
+    }
+    std::vector<UniqueIdList> lists;
+    lists.emplace_back(ParseName(deep));
+    lists.emplace_back(ParseName(std::wstring(L"C:\\")));
+    lists.emplace_back(MyComputerList());
+    lists.emplace_back(ControlPanelList());
+    for (const UniqueIdList& list : lists) {
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(IsValidIdList(list.get())) << IdListToText(list.get());
+        // The same list through its text form, as a command line or list file gives it.
+        UniqueIdList decoded(TextToIdList(IdListToText(list.get())));
+        EXPECT_TRUE(IsValidIdList(decoded.get())) << IdListToText(list.get());
+    }
 }
 
 TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {

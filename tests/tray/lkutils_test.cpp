@@ -400,6 +400,46 @@ TEST(LoadExplicitIcon, ResetsWhenNone) {
     EXPECT_EQ(ExtractSmallIcon("", 0), nullptr);
 }
 
+// The icon of a file at a size the notification area may ask for when its DPI differs
+// from the system's: the same choice of icon as ExtractSmallIcon (index or resource
+// number), made at that size; none for a missing icon, file or size.
+TEST(ExtractIconOfSize, IndexesAndSizes) {
+    struct Case {
+        const std::string file;
+        int index;
+        int size;
+        Colour colour;
+    };
+    const Case cases[] = {
+        {IconLibrary(), 0, 20, Colour::Green},
+        {IconLibrary(), 1, 24, Colour::Yellow},
+        {IconLibrary(), -101, 32, Colour::Red},
+        {IconLibrary(), -205, 20, Colour::Blue},
+        {ProgramFolder() + "red.ico", 0, 24, Colour::Red},
+        {IconLibrary(), 16, 24, Colour::None},
+        {IconLibrary(), -7, 24, Colour::None},
+        {ProgramFolder() + "absent.ico", 0, 24, Colour::None},
+        {"", 0, 24, Colour::None},
+        {IconLibrary(), 0, 0, Colour::None},
+        {IconLibrary(), 0, -24, Colour::None},
+    };
+    for (const Case& c : cases) {
+        HICON icon = ExtractIconOfSize(c.file, c.index, c.size);
+        EXPECT_EQ(IconColour(icon), c.colour) << c.file << " " << c.index << " at " << c.size;
+        if (icon != nullptr) {
+            ICONINFO info{};
+            ASSERT_TRUE(GetIconInfo(icon, &info));
+            BITMAP bitmap{};
+            GetObjectA(info.hbmColor, sizeof(bitmap), &bitmap);
+            EXPECT_EQ(bitmap.bmWidth, c.size) << c.index;
+            EXPECT_EQ(bitmap.bmHeight, c.size) << c.index;
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+            DestroyIcon(icon);
+        }
+    }
+}
+
 // Identifier-list and shortcut designators: valid and not, with and without explicit icon.
 TEST_F(TrayListTest, FolderDesignators) {
     PIDLIST_ABSOLUTE computer = static_cast<PIDLIST_ABSOLUTE>(TextToIdList(kMyComputerText));
@@ -441,6 +481,37 @@ TEST_F(TrayListTest, FolderDesignators) {
     EXPECT_EQ(e[5].parameter, "C:\\windows");
     EXPECT_FALSE(e[5].needsPidlPrefix);
     EXPECT_EQ(e[5].colour, Colour::Red);
+}
+
+// The list reader tests a designator's list as larkspin does: a list of many items the
+// shell can't name is dropped at its first such item (naming it whole took twice as
+// long with each item), one of more items than a folder's list has at once; a deep list
+// the shell made is kept, and so is a shortcut to it.
+TEST_F(TrayListTest, ManyUnnamedItemsDroppedDeepListsKept) {
+    std::string unknown = "0102";
+    for (int i = 1; i < 600; ++i) unknown += "/0102";
+    // Deep enough for several folders on the way, short enough for a list-file value.
+    std::string deep = folder_ + "deep";
+    ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr));
+    for (int i = 0; i < 8; ++i) {
+        deep += "\\d";
+        ASSERT_TRUE(CreateDirectoryA(deep.c_str(), nullptr)) << deep;
+    }
+    const UniqueAbsoluteList deepList(ParseName(deep));
+    ASSERT_NE(deepList, nullptr);
+    const std::string deepText = IdListToText(deepList.get());
+    ASSERT_LT(deepText.size(), 2000u);
+    WriteShortcut(folder_ + "sflinks\\Deep.lnk", deepList.get());
+
+    const std::string items200 = unknown.substr(0, 200 * 5 - 1);
+    const std::string behind = std::string(kMyComputerText) + "/" + items200;
+    const auto& e =
+        Read("[Unknown]\r\nParameter=pidl:" + items200 + "\r\n[Behind]\r\nParameter=pidl:" + behind +
+             "\r\n[Many]\r\nParameter=pidl:" + unknown.substr(0, 2040) +
+             "\r\n[Deep]\r\nParameter=pidl:" + deepText + "\r\n[DeepLink]\r\nParameter=sf:Deep.lnk\r\n");
+    ASSERT_EQ(Hints(e), "Deep;DeepLink;");
+    EXPECT_EQ(e[0].parameter, deepText);
+    EXPECT_EQ(e[1].parameter, deepText);
 }
 
 TEST_F(TrayListTest, Programs) {
@@ -506,6 +577,25 @@ TEST_F(TrayListTest, WrongRegistryTypeEndsReading) {
         EXPECT_NE(std::string(error.what()).find("nimbeck_dword.exe"), std::string::npos) << error.what();
     }
     EXPECT_EQ(Hints(entries_), "Before;");
+}
+
+// The error text quotes a long program name by its first 64 characters only.
+TEST_F(TrayListTest, WrongRegistryTypeQuotesLongNameBounded) {
+    const DWORD number = 7;
+    for (const std::size_t length : {64u, 200u}) {
+        const std::string name = std::string(length - 4, 'n') + ".exe";
+        appPaths_.push_back(name);
+        SetAppPath(name, REG_DWORD, &number, sizeof(number));
+        const std::string quoted = length <= 64 ? name : name.substr(0, 64) + "...";
+        try {
+            FindProgram(name);
+            ADD_FAILURE() << "no error for a name of " << length;
+        } catch (const AppError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Invalid data type for the default value of HKEY_LOCAL_MACHINE\\" +
+                          std::string(kAppPaths) + quoted);
+        }
+    }
 }
 
 // A shell link object that can't be made (no COM on this thread) ends the reading too.

@@ -58,6 +58,32 @@ TEST(TrayIcon, OwnsItsIcon) {
     EXPECT_FALSE(IconAlive(second));  // destroyed with the component
 }
 
+// The area shows icons of the small-icon size at the task bar's DPI, under Wine the
+// one DPI of all monitors. An icon of another size is replaced by a copy of that size
+// (the given one destroyed); one of that size is kept as it is.
+TEST(TrayIcon, IconsFitTheTraySize) {
+    EXPECT_EQ(TrayIconSize(), GetSystemMetrics(SM_CXSMICON));
+    const std::string path = ProgramFolder() + "red.ico";
+    HICON large = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+    ASSERT_NE(large, nullptr);
+    TRxTrayIcon icon;
+    icon.SetIcon(large);
+    EXPECT_TRUE(icon.Shown());
+    EXPECT_FALSE(IconAlive(large));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon.Icon(), &info));
+    BITMAP bitmap{};
+    GetObjectA(info.hbmColor, sizeof(bitmap), &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, TrayIconSize());
+    EXPECT_EQ(bitmap.bmHeight, TrayIconSize());
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    HICON fitting = RedIcon();
+    icon.SetIcon(fitting);
+    EXPECT_EQ(icon.Icon(), fitting);
+}
+
 TEST(TrayIcon, ZeroIconShowsNothing) {
     TRxTrayIcon icon;
     icon.SetHint("nothing");

@@ -70,4 +70,24 @@ TEST(Application, HiddenFormLifecycle) {
     Application.Uninitialize();
 }
 
+// Off every screen: 10 pixels beyond the right edge of the virtual desktop, which
+// covers all monitors (here one).
+TEST(Form, OffScreenLeftIsBeyondTheWholeDesktop) {
+    EXPECT_EQ(OffScreenLeft(),
+              GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) + 10);
+    EXPECT_GE(OffScreenLeft(), GetSystemMetrics(SM_CXSCREEN) + 10);
+}
+
+// A program file without an icon of its own (this test program) gets the system's
+// application icon, in the large and the small size.
+TEST(Application, ProgramIconFallsBackToTheSystemIcon) {
+    const int large = GetSystemMetrics(SM_CXICON);
+    const int small = GetSystemMetrics(SM_CXSMICON);
+    EXPECT_EQ(ProgramIcon(false), LoadImageA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION), IMAGE_ICON,
+                                             large, large, LR_SHARED));
+    EXPECT_EQ(ProgramIcon(true), LoadImageA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION), IMAGE_ICON,
+                                            small, small, LR_SHARED));
+    EXPECT_NE(ProgramIcon(false), nullptr);
+}
+
 }  // namespace

@@ -1,9 +1,5 @@
 // libFuzzer target for the text form decoder, the encoder, designator parsing and the
-// shortcut file check.
-// Needs clang; not part of the test run. By hand:
-//   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DLARK_FUZZ=ON -DLARK_SANITIZE=ON
-//   cmake --build build/fuzz --target idtext_fuzz
-//   build/fuzz/tests/shell/idtext_fuzz -max_total_time=60
+// shortcut file check. scripts/fuzz.sh builds and runs it (see tests/fuzz/CMakeLists.txt).
 #include <cstdint>
 #include <cstdlib>
 #include <string>

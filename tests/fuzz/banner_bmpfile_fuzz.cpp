@@ -1,8 +1,5 @@
 // libFuzzer target for the bitmap file decoder (file and packed forms) and the colour text.
-// Needs clang; not part of the test run. By hand:
-//   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DLARK_FUZZ=ON -DLARK_SANITIZE=ON
-//   cmake --build build/fuzz --target banner_bmpfile_fuzz
-//   build/fuzz/tests/menu/banner_bmpfile_fuzz -max_total_time=60
+// scripts/fuzz.sh builds and runs it (see tests/fuzz/CMakeLists.txt).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

@@ -1,0 +1,401 @@
+"""Names in several scripts, end to end under Wine: a folder holding 東京, Привет.txt,
+Ελληνικά, 😀 smile.txt, Café résumé.txt and plain.txt, where choosing an item of
+larkspin's menu by the keyboard starts exactly that file (".txt" opens with a recorder
+copy); larkspin with a path argument lists that folder; nimbeck entries whose Parameter,
+Filename, IconFile and Hint hold such names show their icons and tooltips and start
+larkspin or their program with the path intact.
+
+Without arguments the checks run that hold for names inside the system code page (Wine's
+is the Western one here) and for items reached by their identifier lists. With --wide the
+checks run too that need every text to cross into the system as UTF-16: path arguments
+and "sf:" names outside the code page, UTF-8 and UTF-16 list files. With --shot FILE the
+menu of the folder is photographed into FILE (for the documentation)."""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from winebed import (Session, click, crop_rgb, keys, mouse_move, pixel, screenshot, visible_windows,
+                     wait_for)
+
+SCREEN_WIDTH = 1280
+RED, BLUE = (224, 0, 0), (0, 0, 224)
+# The six names of the folder, and what each folder item holds.
+NAMES = ["東京", "Привет.txt", "Ελληνικά", "😀 smile.txt", "Café résumé.txt", "plain.txt"]
+INSIDE = {"東京": "Привет.txt", "Ελληνικά": "😀 smile.txt"}
+
+passed = 0
+failed = 0
+
+
+def check(name, condition, detail=""):
+    global passed, failed
+    if condition:
+        passed += 1
+        print("ok   " + name)
+    else:
+        failed += 1
+        print("FAIL " + name + ("  " + repr(detail) if detail != "" else ""))
+
+
+# -- witnesses -------------------------------------------------------------------------
+def read_records(path):
+    """What a recorder copy wrote down (UTF-8): a list of dicts (cmdline, args)."""
+    if not os.path.exists(path):
+        return []
+    records, cur = [], None
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f.read().splitlines():
+            if line.startswith("cmdline="):
+                cur = {"cmdline": line[8:], "args": []}
+            elif line.startswith("arg[") and cur is not None:
+                cur["args"].append(line.split("=", 1)[1])
+            elif line == "end" and cur is not None:
+                records.append(cur)
+                cur = None
+    return records
+
+
+def output_lines(process):
+    with open(process.out_path, encoding="utf-8", errors="replace") as f:
+        return [line for line in f.read().splitlines() if line]
+
+
+def menu_order(s, folder):
+    """The folder's items in the folder's own order, the order of larkspin's menu."""
+    p = s.start(s.bin("tests/e2e/listnames.exe"), [s.winpath(folder)])
+    p.wait(30)
+    return [line.split("\t", 1) for line in output_lines(p)]
+
+
+def reg_import(s, name, lines):
+    """Imports registry lines through a UTF-16 .reg file, so that any text survives."""
+    path = s.file(name + ".reg")
+    with open(path, "w", encoding="utf-16") as f:
+        f.write("Windows Registry Editor Version 5.00\r\n\r\n" + "\r\n".join(lines) + "\r\n")
+    if s.run("reg", ["import", s.winpath(path)]) != 0:
+        raise RuntimeError("reg import failed: " + name)
+
+
+def reg_text(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+# -- fixtures --------------------------------------------------------------------------
+def scripts_folder(s):
+    """The folder with the six names; each of its folders holds one file."""
+    top = s.mkdir("scripts")
+    for name in NAMES:
+        path = os.path.join(top, name)
+        if name in INSIDE:
+            os.makedirs(path)
+            with open(os.path.join(path, INSIDE[name]), "w") as f:
+                f.write("x")
+        else:
+            with open(path, "w") as f:
+                f.write("x")
+    return top
+
+
+def open_txt_with_recorder(s):
+    """".txt" files open with a recorder copy; its log says which file was opened."""
+    opener = os.path.join(s.mkdir("opener"), "opener.exe")
+    shutil.copy(s.bin("tests/e2e/recorder.exe"), opener)
+    command = '"%s" "%%1"' % s.winpath(opener)
+    reg_import(s, "txt", ["[HKEY_CLASSES_ROOT\\.txt]", "@=\"larktest.txt\"", "",
+                          "[HKEY_CLASSES_ROOT\\larktest.txt\\shell\\open\\command]", "@=" + reg_text(command)])
+    return opener + ".log"
+
+
+def link_cjk_font(s):
+    """Wine draws the menu in DejaVu Sans, which has no CJK characters; linked to a font
+    that has them, as Windows links its menu fonts to its CJK fonts."""
+    reg_import(s, "fontlink", [
+        "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]",
+        '"DejaVu Sans"=hex(7):' + ",".join("%02x" % b for b in
+                                          "wqy-microhei.ttc,WenQuanYi Micro Hei\0\0".encode("utf-16-le"))])
+
+
+# -- larkspin --------------------------------------------------------------------------
+def on_screen_menus():
+    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
+
+
+def choose(s, argument, downs, into_folder, log, at=(300, 200)):
+    """Starts larkspin with argument, presses Down `downs` times (and Right to open a
+    folder's submenu), then Return; returns what the opener recorded for it."""
+    before = len(read_records(log))
+    mouse_move(*at)
+    p = s.start(s.bin("menu/larkspin.exe"), [argument])
+    wait_for(lambda: [w for w in on_screen_menus() if (w[3], w[4]) == at], timeout=30, what="menu at the pointer")
+    time.sleep(0.3)
+    keys(*(["Down"] * downs))
+    if into_folder:
+        keys("Right")
+        wait_for(lambda: len(on_screen_menus()) >= 2, what="submenu")
+    keys("Return")
+    try:
+        records = wait_for(lambda: read_records(log)[before:], timeout=20, what="the opener's record")
+    except TimeoutError:
+        records = []
+    # The menu closes on a choice; the program ends when another one takes activation.
+    try:
+        wait_for(lambda: not on_screen_menus(), timeout=10, what="menu closed")
+    except TimeoutError:
+        keys("Escape", "Escape")
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    try:
+        p.wait(20)
+    except TimeoutError:
+        pass
+    return records
+
+
+def keyboard_chooses_each_item():
+    with Session("unicode_keys") as s:
+        top = scripts_folder(s)
+        log = open_txt_with_recorder(s)
+        order = menu_order(s, top)
+        check("the folder lists the six names", sorted(name for _, name in order) == sorted(NAMES), order)
+        for position, (kind, name) in enumerate(order):
+            folder = kind == "D"
+            want = os.path.join(top, name, INSIDE.get(name, "")) if folder else os.path.join(top, name)
+            records = choose(s, s.winpath(top), position + 1, folder, log)
+            got = records[0]["args"] if records else None
+            check("item %d (%s) starts exactly %s" % (position + 1, name, os.path.relpath(want, top)),
+                  got == [s.winpath(want)], got)
+
+
+def path_arguments(wide):
+    with Session("unicode_paths") as s:
+        top = scripts_folder(s)
+        log = open_txt_with_recorder(s)
+        # A folder whose name the Western code page holds works through the 8-bit calls too.
+        western = s.mkdir("Café résumé")
+        with open(os.path.join(western, "plain.txt"), "w") as f:
+            f.write("x")
+        cases = [(western, "plain.txt")]
+        if wide:
+            cases += [(os.path.join(top, name), inside) for name, inside in INSIDE.items()]
+        for folder, inside in cases:
+            records = choose(s, s.winpath(folder), 1, False, log)
+            got = records[0]["args"] if records else None
+            check("larkspin %s lists that folder" % os.path.basename(folder),
+                  got == [s.winpath(os.path.join(folder, inside))], got)
+        if wide:
+            # "sf:" with a shortcut name outside the code page.
+            target = s.mkdir("sf target")
+            with open(os.path.join(target, "plain.txt"), "w") as f:
+                f.write("x")
+            links = os.path.join(s.mkdir("bin"), "sflinks")
+            os.makedirs(links)
+            larkspin = os.path.join(os.path.dirname(links), "larkspin.exe")
+            shutil.copy(s.bin("menu/larkspin.exe"), larkspin)
+            ascii_link = os.path.join(links, "made.lnk")
+            rc = s.run(s.bin("tray/makeshortcut.exe"), [s.winpath(ascii_link), s.winpath(target)])
+            name = "Ελληνικά 😀.lnk"
+            os.rename(ascii_link, os.path.join(links, name))
+            before = len(read_records(log))
+            mouse_move(300, 200)
+            p = s.start(larkspin, ["sf:" + name])
+            try:
+                wait_for(lambda: [w for w in on_screen_menus() if (w[3], w[4]) == (300, 200)], timeout=30,
+                         what="menu at the pointer")
+                time.sleep(0.3)
+                keys("Down", "Return")
+                records = wait_for(lambda: read_records(log)[before:], timeout=20, what="the opener's record")
+            except TimeoutError:
+                records = []
+            s.start(s.bin("tests/e2e/grabfocus.exe"))
+            try:
+                p.wait(20)
+            except TimeoutError:
+                pass
+            got = records[0]["args"] if records else None
+            check("larkspin sf:%s lists the shortcut's target" % name,
+                  rc == 0 and got == [s.winpath(os.path.join(target, "plain.txt"))], (rc, got))
+
+
+def photograph_menu(path):
+    with Session("unicode_shot") as s:
+        link_cjk_font(s)
+        top = scripts_folder(s)
+        with open(os.path.join(top, "שלום.txt"), "w") as f:  # a right-to-left name too
+            f.write("x")
+        mouse_move(300, 200)
+        p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
+        win = wait_for(lambda: [w for w in on_screen_menus() if (w[3], w[4]) == (300, 200)], timeout=30,
+                       what="menu at the pointer")[0]
+        keys("Down", "Right")
+        wait_for(lambda: len(on_screen_menus()) >= 2, what="submenu")
+        time.sleep(0.8)
+        shot = screenshot(s.file("menu.png"))
+        menus = on_screen_menus()
+        right = max(w[3] + w[5] for w in menus)
+        bottom = max(w[4] + w[6] for w in menus)
+        _, _, _, x, y, _, _ = win
+        subprocess.run(["/usr/bin/convert", shot, "-crop", "%dx%d+%d+%d" % (right - x, bottom - y, x, y), "+repage",
+                        path], check=True)
+        keys("Escape", "Escape")
+        s.start(s.bin("tests/e2e/grabfocus.exe"))
+        p.wait(20)
+        print("menu photographed into " + path)
+
+
+# -- nimbeck ---------------------------------------------------------------------------
+def tray_window():
+    wins = visible_windows(name="Wine System Tray")
+    return wins[0] if wins else None
+
+
+def icon_point(tray, i):
+    _, _, _, x, y, _, _ = tray
+    return x + 10 + 20 * i, y + 10
+
+
+def tooltips(s, tiptext):
+    p = s.start(tiptext)
+    p.wait(20)
+    return output_lines(p)
+
+
+def wait_tip(s, tiptext, point):
+    """The tooltip shown while the pointer rests on point (none shown before)."""
+    mouse_move(700, 600)
+    try:
+        wait_for(lambda: not tooltips(s, tiptext), timeout=15, interval=0.3, what="tooltip gone")
+    except TimeoutError:
+        pass
+    mouse_move(point[0] + 2, point[1] + 2)
+    mouse_move(*point)
+    try:
+        return wait_for(lambda: tooltips(s, tiptext), timeout=10, interval=0.3, what="tooltip")
+    except TimeoutError:
+        return []
+
+
+def nimbeck_entries(encoding, folder_name, tool_name, icon_folder_names, hints, parameter):
+    """nimbeck with two entries, an "lk" entry (red icon) whose Parameter is a folder and
+    an "app" entry (blue icon), in a list file saved in encoding."""
+    label = encoding.replace("-", "")
+    with Session("unicode_nimbeck_" + label) as s:
+        app = s.mkdir("app")
+        shutil.copy(s.bin("tray/nimbeck.exe"), app)
+        shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(app, "larkspin.exe"))
+        tiptext = os.path.join(app, "tiptext.exe")
+        shutil.copy(s.bin("tests/tray/tiptext.exe"), tiptext)
+        folder = s.mkdir(folder_name)
+        tools = s.mkdir(icon_folder_names[0])
+        tool = os.path.join(tools, tool_name)
+        shutil.copy(s.bin("tests/e2e/recorder.exe"), tool)
+        icons = []
+        for colour, icon_folder in zip(("red", "blue"), icon_folder_names):
+            icon = os.path.join(s.mkdir(icon_folder), colour + ".ico")
+            shutil.copy(s.bin("tests/tray/%s.ico" % colour), icon)
+            icons.append(icon)
+        text = ("[%s]\r\nParameter=%s\r\nIconFile=%s\r\nHint=%s\r\n\r\n"
+                "[Tool]\r\nType=app\r\nFilename=%s\r\nParameter=%s\r\nIconFile=%s\r\nHint=%s\r\n") % (
+            folder_name, s.winpath(folder), s.winpath(icons[0]), hints[0], s.winpath(tool), parameter,
+            s.winpath(icons[1]), hints[1])
+        with open(os.path.join(app, "nimbeck.lst"), "wb") as f:
+            f.write(text.encode(encoding))
+        mouse_move(700, 600)
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        where = "(%s list) " % encoding
+        try:
+            tray = wait_for(tray_window, timeout=30, what="tray window")
+        except TimeoutError:
+            check(where + "nimbeck shows its icons", False, "no tray window")
+            return
+        time.sleep(1.0)
+        shot = screenshot(s.file("tray.png"))
+        colours = [pixel(shot, *icon_point(tray, i)) for i in range(2)]
+        check(where + "both entries show their icons", colours == [RED, BLUE], colours)
+        for i, hint in enumerate(hints):
+            tips = wait_tip(s, tiptext, icon_point(tray, i))
+            want = tip_of(hint)
+            check(where + "tooltip %d read back as wide text" % (i + 1), tips == [want], tips)
+        click(1, *icon_point(tray, 0), repeat=2)
+        larkspin_log = os.path.join(app, "larkspin.exe.log")
+        try:
+            records = wait_for(lambda: read_records(larkspin_log), what="larkspin start")
+        except TimeoutError:
+            records = []
+        check(where + "a double click hands larkspin the folder's path intact",
+              records and records[0]["args"] == [s.winpath(folder)], records)
+        time.sleep(2.0)
+        click(1, *icon_point(tray, 1), repeat=2)
+        try:
+            records = wait_for(lambda: read_records(tool + ".log"), what="program start")
+        except TimeoutError:
+            records = []
+        check(where + "a double click starts the program with its parameters intact",
+              records and records[0]["args"] == split_args(parameter), records)
+
+
+def tip_of(hint):
+    """What the notification area shows of a hint: the text before the first "|", at most
+    63 UTF-16 units, and never the first half of a pair without the second."""
+    units = hint.split("|")[0].encode("utf-16-le")
+    if len(units) > 126:
+        units = units[:126]
+        if 0xD800 <= int.from_bytes(units[-2:], "little") <= 0xDBFF:
+            units = units[:-2]
+    return units.decode("utf-16-le")
+
+
+def split_args(parameter):
+    """The parameter text as the C runtime splits it (blanks; double quotes group)."""
+    args, cur, quoted, any_char = [], "", False, False
+    for c in parameter:
+        if c == '"':
+            quoted = not quoted
+            any_char = True
+        elif c == " " and not quoted:
+            if any_char:
+                args.append(cur)
+            cur, any_char = "", False
+        else:
+            cur += c
+            any_char = True
+    if any_char:
+        args.append(cur)
+    return args
+
+
+def nimbeck_code_page_list():
+    """A list saved in the Western code page with names that page holds: read as always."""
+    nimbeck_entries("cp1252", "Büro", "wählen.exe", ["Werkzeugkästen", "Symbole für Ordner"],
+                    ["Grüße aus dem Büro|mehr", "Café, Crème, Résumé"], '"Café résumé.txt" Straße')
+
+
+def nimbeck_unicode_lists():
+    for encoding in ("utf-8", "utf-16"):
+        nimbeck_entries(encoding, "東京", "😀 tool.exe", ["Ελληνικά", "Привет"],
+                        ["Привет 東京 Ελληνικά 😀|more", "a" * 62 + "😀 beyond the tip"], '"Café résumé.txt" 東京 😀')
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wide", action="store_true", help="also the checks that need the wide calls")
+    parser.add_argument("--shot", help="photograph the folder's menu into this file and stop")
+    args = parser.parse_args()
+    if args.shot:
+        photograph_menu(os.path.abspath(args.shot))
+        return 0
+    scenarios = [keyboard_chooses_each_item, lambda: path_arguments(args.wide), nimbeck_code_page_list]
+    if args.wide:
+        scenarios.append(nimbeck_unicode_lists)
+    for scenario in scenarios:
+        try:
+            scenario()
+        except Exception as error:  # a scenario that breaks counts as one failure
+            check(getattr(scenario, "__name__", "scenario") + " ran to its end", False, repr(error))
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

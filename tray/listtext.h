@@ -1,0 +1,41 @@
+#pragma once
+// The list file's encodings, decided from its bytes, and the texts that the profile
+// functions hand back, taken apart; no Windows call (tested natively).
+//
+// The list file may be saved in any of four encodings:
+// - UTF-16 LE with its byte order mark (FF FE): the profile functions read it as it is;
+// - UTF-8 with its byte order mark (EF BB BF);
+// - UTF-8 without it: a file that is well-formed UTF-8 and holds a byte outside ASCII;
+// - the system's code page: every other file (pure ASCII among them), read exactly as
+//   the profile functions have always read it.
+// The profile functions don't take UTF-8 for UTF-8 (without a byte order mark they read
+// it in the code page), so a UTF-8 file is read from a UTF-16 copy of it.
+#include <cstddef>
+#include <string>
+
+#include "cstring.h"
+
+enum class TListEncoding { CodePage, Utf8, Utf8Bom, Utf16Le };
+
+// The encoding of a list file whose bytes are bytes.
+TListEncoding DetectListEncoding(const std::string& bytes);
+
+// True when a file of this encoding is read from a UTF-16 copy.
+bool NeedsUtf16Copy(TListEncoding encoding);
+
+// The bytes of the UTF-16 LE file, with byte order mark, that holds the same text as a
+// UTF-8 list file (its own byte order mark left out). Lines, blanks and everything else
+// stay as they are; only the encoding changes.
+std::string Utf16CopyOfUtf8(const std::string& bytes);
+
+// The section names that the wide profile function hands back for a null section, as
+// UTF-8: names each ended by a zero unit. Only the first length units are looked at; a
+// name whose zero lies beyond them did not fit and is left out, and an empty name ends
+// the list.
+TStringArray SectionNamesAsRead(const wchar_t* data, std::size_t length);
+
+// A value that the wide profile function copied into a buffer of bufferChars units,
+// reporting length, as UTF-8: at most bufferChars - 1 units. A value that filled the
+// buffer and ends with the first half of a surrogate pair was cut inside a character:
+// that half goes too.
+std::string ValueAsRead(const wchar_t* data, std::size_t length, std::size_t bufferChars);
