@@ -2,9 +2,8 @@
 # Installs what building and testing need: the MinGW-w64 cross compilers, Wine,
 # an X server for headless runs and the tools that drive and photograph it (xrandr lays
 # out the monitors of the two-monitor scenario), one font with the CJK characters that
-# the system's own fonts lack (menus with such names), clang with its runtime libraries
-# (libFuzzer, sanitizers) for the fuzz targets, and the X fixes library through which the
-# end-to-end tests read the pointer's cursor.
+# the system's own fonts lack (menus with such names), and clang with its runtime
+# libraries (libFuzzer, sanitizers) for the fuzz targets.
 # Quick and quiet when everything is already there.
 set -euo pipefail
 
@@ -16,7 +15,7 @@ for pkg in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
            g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
            binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
            wine wine64 xvfb xdotool x11-utils x11-xserver-utils imagemagick python3 cmake ninja-build \
-           fonts-wqy-microhei clang libclang-rt-dev libxfixes3; do
+           fonts-wqy-microhei clang libclang-rt-dev; do
   have_pkg "$pkg" || need+=("$pkg")
 done
 # A file from the real imagemagick, not a stand-in that some images put on the path.

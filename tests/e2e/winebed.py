@@ -16,7 +16,6 @@ is a private copy of the template prefix with its own wineserver:
 
 Everything the session started ends with it (wineserver -k).
 """
-import ctypes
 import os
 import re
 import shutil
@@ -276,51 +275,3 @@ def read_log(path):
                 records.append(cur)
                 cur = None
     return records
-
-
-# -- the pointer's cursor ----------------------------------------------------------
-class _CursorImage(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
-                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
-                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
-                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
-
-
-class CursorWatch:
-    """The image of the pointer's cursor on the run's display, read through the X
-    fixes extension (libXfixes): cursors are compared by their pixels, as the programs
-    under Wine make them from the Windows cursors."""
-
-    def __init__(self):
-        self._x11 = ctypes.CDLL("libX11.so.6")
-        self._fixes = ctypes.CDLL("libXfixes.so.3")
-        self._x11.XOpenDisplay.restype = ctypes.c_void_p
-        self._x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self._x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self._x11.XFree.argtypes = [ctypes.c_void_p]
-        self._fixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
-        self._fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
-        self._fixes.XFixesQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
-                                                     ctypes.POINTER(ctypes.c_int)]
-        self._display = self._x11.XOpenDisplay(None)
-        if not self._display:
-            raise RuntimeError("no X display")
-        event, error = ctypes.c_int(), ctypes.c_int()
-        if not self._fixes.XFixesQueryExtension(self._display, ctypes.byref(event), ctypes.byref(error)):
-            raise RuntimeError("the X server has no fixes extension")
-
-    def image(self):
-        """(width, height, xhot, yhot, pixels) of the cursor shown now."""
-        found = self._fixes.XFixesGetCursorImage(self._display)
-        if not found:
-            return None
-        c = found.contents
-        pixels = tuple(c.pixels[i] & 0xFFFFFFFF for i in range(c.width * c.height))
-        image = (c.width, c.height, c.xhot, c.yhot, pixels)
-        self._x11.XFree(found)
-        return image
-
-    def close(self):
-        if self._display:
-            self._x11.XCloseDisplay(self._display)
-            self._display = None
