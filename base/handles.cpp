@@ -12,6 +12,8 @@ void KeyCloser::operator()(HKEY key) const noexcept { RegCloseKey(key); }
 
 void HandleCloser::operator()(HANDLE handle) const noexcept { CloseHandle(handle); }
 
+void FindCloser::operator()(HANDLE search) const noexcept { FindClose(search); }
+
 void ModuleFreer::operator()(HMODULE module) const noexcept { FreeLibrary(module); }
 
 void GdiObjectDeleter::operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }

@@ -11,6 +11,7 @@
 //   icons, menus            UniqueIcon, UniqueMenu
 //   registry keys           UniqueKey
 //   kernel handles          UniqueHandle (FileHandle() for what CreateFile gives)
+//   file searches           UniqueFind (FindHandle() for what FindFirstFile gives)
 //   loaded modules          UniqueModule
 //   GDI objects             UniquePen, UniqueBrush, UniqueBitmap, UniqueFont
 //   memory device contexts  UniqueDC
@@ -86,6 +87,17 @@ using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 // The owner of what CreateFile gave: empty for INVALID_HANDLE_VALUE.
 inline UniqueHandle FileHandle(HANDLE handle) noexcept {
     return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+struct FindCloser {
+    void operator()(HANDLE search) const noexcept;
+};
+// A search of FindFirstFile: closed with FindClose, which a kernel handle's CloseHandle
+// is not.
+using UniqueFind = std::unique_ptr<void, FindCloser>;
+// The owner of what FindFirstFile gave: empty for INVALID_HANDLE_VALUE.
+inline UniqueFind FindHandle(HANDLE search) noexcept {
+    return UniqueFind(search == INVALID_HANDLE_VALUE ? nullptr : search);
 }
 
 struct ModuleFreer {

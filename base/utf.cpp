@@ -143,6 +143,13 @@ bool HasNonAscii(const std::string& text) {
     return false;
 }
 
+std::size_t Utf8CharBytes(const std::string& text, std::size_t pos) {
+    if (pos >= text.size()) return 0;
+    std::uint32_t value = 0;
+    const std::size_t length = DecodeAt(text, pos, true, value);
+    return length == 0 ? 1 : length;
+}
+
 std::wstring CutUtf16(const std::wstring& text, std::size_t maxUnits) {
     if (text.size() <= maxUnits) return text;
     std::size_t length = maxUnits;

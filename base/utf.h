@@ -33,6 +33,11 @@ bool IsUtf8(const std::string& text);
 // True when text holds a byte outside ASCII.
 bool HasNonAscii(const std::string& text);
 
+// How many bytes of text, from pos on, Utf8ToWide reads as one character: the whole of a
+// well-formed sequence (the three-byte form of a lone surrogate included), otherwise 1;
+// 0 at or beyond the end. Cutting a text only where a character starts never splits one.
+std::size_t Utf8CharBytes(const std::string& text, std::size_t pos);
+
 // At most maxUnits code units of text from its start, one fewer when the cut would
 // leave the first half of a surrogate pair at the end.
 std::wstring CutUtf16(const std::wstring& text, std::size_t maxUnits);

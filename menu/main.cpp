@@ -17,7 +17,7 @@
 #include "lkcore.h"
 #include "mainform.h"
 #include "shortcut.h"
-#include "widetext.h"
+#include "utf.h"
 
 POINT MenuPoint{0, 0};
 ComPtr<IShellFolder> DesktopFolder;
@@ -48,7 +48,9 @@ Tlarkspinmainform::Tlarkspinmainform() {
     OnActivate = [this](TComponent* sender) { FormActivate(sender); };
     OnDestroy = [this](TComponent* sender) { FormDestroy(sender); };
 
-    std::vector<std::string> args = SplitCommandLine(GetCommandLineA());
+    // The command line as the system has it (UTF-16, so that a path in any script comes
+    // through), split by the program's own rules.
+    std::vector<std::string> args = SplitCommandLine(WideToUtf8(GetCommandLineW()));
     Params.push_back(Application.ExeName());
     for (std::size_t i = 1; i < args.size(); ++i) Params.push_back(args[i]);
     if (larkspinmainform == nullptr) larkspinmainform = this;
@@ -58,7 +60,8 @@ void Tlarkspinmainform::FormCreate(TComponent*) {
     // A bad setting or picture is reported, and the menu then simply has no banner:
     // the rest of the creation still runs so that the menu works.
     try {
-        lkMainMenu.LeftMargin = LoadBanner();
+        // The banner is fitted to the monitor where the menu will pop up.
+        lkMainMenu.LeftMargin = LoadBanner(MenuScreenAt(MenuPoint.x, MenuPoint.y));
     } catch (...) {
         lkMainMenu.LeftMargin = 0;
         Application.HandleException();
@@ -101,7 +104,7 @@ void Tlarkspinmainform::lkMainMenuDrawMargin(TComponent*, const RECT& Rect) {
 }
 
 bool ShellHasDllGetVersion() {
-    const UniqueModule shell(LoadLibraryA("shell32.dll"));
+    const UniqueModule shell(LoadLibraryW(L"shell32.dll"));
     if (!shell) return false;
     return GetProcAddress(shell.get(), "DllGetVersion") != nullptr;
 }
@@ -165,7 +168,7 @@ LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string&
     ULONG attributes = SFGAO_FOLDER | kNotExpandableMask;
     ULONG parsed = 0;
     PIDLIST_RELATIVE handedBack = nullptr;
-    std::wstring wide = AnsiToWide(path);
+    std::wstring wide = Utf8ToWide(path);
     const HRESULT hr =
         folder->ParseDisplayName(Application.Handle(), nullptr, &wide[0], &parsed, &handedBack, &attributes);
     // What a failed call leaves in the list is not ours; a success code other than S_OK
@@ -186,9 +189,9 @@ HIMAGELIST GetSystemImageList() {
     HIMAGELIST large = nullptr;
     HIMAGELIST small = nullptr;
     if (Shell_GetImageLists(&large, &small) && small != nullptr) return small;
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     const DWORD_PTR result =
-        SHGetFileInfoA("", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
+        SHGetFileInfoW(L"", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     return reinterpret_cast<HIMAGELIST>(result);
 }

@@ -216,7 +216,7 @@ void Tlarkspinmainform::ExecuteItem(TComponent* Sender) {
     if (record == nullptr || record->IdList == nullptr) return;
     const PCIDLIST_ABSOLUTE list = AbsoluteIdList(*record);
     if (list == nullptr) return;
-    SHELLEXECUTEINFOA info;
+    SHELLEXECUTEINFOW info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_INVOKEIDLIST;
@@ -224,7 +224,7 @@ void Tlarkspinmainform::ExecuteItem(TComponent* Sender) {
     info.nShow = SW_SHOWNORMAL;
     info.lpIDList = const_cast<LPITEMIDLIST>(static_cast<LPCITEMIDLIST>(list));
     // The shell reports its own failures (no associated program, for instance).
-    ShellExecuteExA(&info);
+    ShellExecuteExW(&info);
 }
 
 PCIDLIST_ABSOLUTE AbsoluteIdList(TMenuRecord& record) {

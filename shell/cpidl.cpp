@@ -146,10 +146,10 @@ bool IsFolderItem(IShellFolder* folder, LPCITEMIDLIST child) {
 }
 
 HICON GetIdListIcon(LPCITEMIDLIST list, bool smallIcon) {
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     UINT flags = SHGFI_ICON | SHGFI_PIDL;
     if (smallIcon) flags |= SHGFI_SMALLICON;
-    SHGetFileInfoA(reinterpret_cast<LPCSTR>(list), 0, &info, sizeof(info), flags);
+    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(list), 0, &info, sizeof(info), flags);
     return info.hIcon;
 }
 

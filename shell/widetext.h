@@ -1,9 +1,7 @@
 #pragma once
-// Wide text only where an interface takes it (parsing a path, loading a shortcut file,
-// the system-drawn items of a menu); everything else is 8-bit text.
+// Text in the system's code page, which the older kinds of a shell name (STRRET_CSTR,
+// STRRET_OFFSET) still carry; everything else crosses as UTF-16 (see utf.h).
 #include <string>
-
-#include "utf.h"  // Utf8ToWide and WideToUtf8
 
 // The text converted from the ANSI code page to UTF-16; empty when it can't be.
 std::wstring AnsiToWide(const std::string& text);

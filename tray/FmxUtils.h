@@ -4,7 +4,8 @@
 
 #include <string>
 
-// ShellExecuteA with window, the default verb, file, parameters and folder (empty texts
-// are passed as empty strings) and the show command; returns that call's result.
+// ShellExecuteW with window, the default verb, file, parameters and folder (UTF-8 texts,
+// handed on as UTF-16; empty texts are passed as empty strings) and the show command;
+// returns that call's result.
 HINSTANCE StartFile(const std::string& fileName, const std::string& params, const std::string& defaultDir,
                     int showCmd, HWND window);

@@ -1,5 +1,6 @@
 #pragma once
-// Program lookup, folder test and icon extraction for the tray loader's entries.
+// Program lookup, folder test and icon extraction for the tray loader's entries. Paths
+// and names are UTF-8; the system is asked through its wide calls.
 #include <windows.h>
 
 #include <cstddef>
@@ -31,7 +32,7 @@ HICON GetPathIcon(const std::string& path, bool smallIcon);
 // Empty when neither knows it. Raises AppError when that default value is not a text.
 std::string FindProgram(const std::string& name);
 
-// The search part of FindProgram, starting with a buffer of bufferChars characters.
+// The search part of FindProgram, starting with a buffer of bufferChars UTF-16 units.
 // A result that does not fit is asked for again with the size the system reports, so
 // it is never cut; empty when the search finds nothing.
 std::string SearchProgram(const std::string& name, std::size_t bufferChars);

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <vector>
 
+#include "handles.h"
 #include "utf.h"
 
 namespace {
@@ -13,15 +13,10 @@ namespace {
 // system reads it.
 constexpr LONGLONG kMaxInspectedBytes = 64LL << 20;
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const noexcept { CloseHandle(handle); }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
 UniqueHandle OpenFile(const std::wstring& path, DWORD access, DWORD creation, DWORD attributes) {
-    HANDLE handle = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, creation, attributes, nullptr);
-    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+    return FileHandle(CreateFileW(path.c_str(), access,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, creation,
+                                  attributes, nullptr));
 }
 
 // The whole file; false when it can't be opened, is too large or can't be read.

@@ -1,39 +1,25 @@
 #include "lkUtils.h"
 
-#include <vector>
-
 #include "cfile.h"
 #include "cpidl.h"
-#include "handles.h"
 #include "designator.h"
+#include "handles.h"
+#include "listfile.h"
 #include "shortcut.h"
 #include "textbytes.h"
 #include "traycore.h"
 
 namespace {
 
-constexpr DWORD kSectionNamesBytes = 16384;
-constexpr DWORD kValueChars = 2048;
-
-// A value as the profile functions read it: trimmed, unquoted, at most kValueChars - 1
-// characters; the default when the key is missing.
-std::string ReadValue(const std::string& file, const std::string& section, const char* key,
+// A value as the profile functions read it: trimmed, unquoted, at most 2,047 units;
+// the default when the key is missing.
+std::string ReadValue(const TListFile& file, const std::string& section, const char* key,
                       const std::string& defaultValue) {
-    std::vector<char> buffer(kValueChars);
-    const DWORD length = GetPrivateProfileStringA(section.c_str(), key, defaultValue.c_str(), buffer.data(),
-                                                  kValueChars, file.c_str());
-    return std::string(buffer.data(), length < kValueChars ? length : kValueChars - 1);
+    return file.ReadString(section, key, defaultValue);
 }
 
-int ReadInteger(const std::string& file, const std::string& section, const char* key) {
+int ReadInteger(const TListFile& file, const std::string& section, const char* key) {
     return ReadListInteger(ReadValue(file, section, key, std::string()));
-}
-
-TStringArray ReadSectionNames(const std::string& file) {
-    std::vector<char> buffer(kSectionNamesBytes);
-    const DWORD length = GetPrivateProfileStringA(nullptr, nullptr, nullptr, buffer.data(), kSectionNamesBytes,
-                                                  file.c_str());
-    return SplitSectionNames(buffer.data(), length < kSectionNamesBytes ? length : kSectionNamesBytes);
 }
 
 // One section resolved: usable or not, and what it hands on.
@@ -45,8 +31,10 @@ struct Resolved {
     bool needsPidlPrefix = false;
 };
 
-// Type "lk": the "Parameter" value is a folder designator.
-Resolved ResolveFolderMenu(const std::string& file, const std::string& section, UniqueIcon& icon) {
+// Type "lk": the "Parameter" value is a folder designator; "sf:" names a shortcut in the
+// "sflinks" folder beside listFile.
+Resolved ResolveFolderMenu(const TListFile& file, const std::string& listFile, const std::string& section,
+                           UniqueIcon& icon) {
     Resolved entry;
     const std::string designator = ReadValue(file, section, "Parameter", std::string());
     const Designator parsed = ParseDesignator(designator);
@@ -62,7 +50,7 @@ Resolved ResolveFolderMenu(const std::string& file, const std::string& section, 
         break;
     }
     case DesignatorKind::Shortcut: {
-        UniqueIdList list(ShortcutToIdList(SfLinkPath(file, parsed.payload)));
+        UniqueIdList list(ShortcutToIdList(SfLinkPath(listFile, parsed.payload)));
         if (list && IsValidIdList(list.get())) {
             entry.usable = true;
             entry.parameter = IdListToText(list.get());
@@ -83,7 +71,7 @@ Resolved ResolveFolderMenu(const std::string& file, const std::string& section, 
 }
 
 // Type "app": the "Filename" value names the program.
-Resolved ResolveProgram(const std::string& file, const std::string& section, UniqueIcon& icon) {
+Resolved ResolveProgram(const TListFile& file, const std::string& section, UniqueIcon& icon) {
     Resolved entry;
     entry.kind = kEntryProgram;
     entry.programPath = FindProgram(ReadValue(file, section, "Filename", std::string()));
@@ -121,26 +109,26 @@ HICON IconForProgram(const std::string& path, HICON icon) {
 }
 
 void ReadTrayList(const std::string& listFile, const TTrayEntryCallback& addEntry) {
-    // Drop any cached copy so the file is read as it stands on disk. (Wine reports
-    // failure here although it flushes; the result says nothing we need.)
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, listFile.c_str());
+    // Opening drops any cached copy, so that the file is read as it stands on disk, in
+    // whichever of its encodings it was saved.
+    const TListFile list(listFile);
 
-    for (const std::string& section : ReadSectionNames(listFile)) {
-        const std::string type = AsciiLowerCase(ReadValue(listFile, section, "Type", "lk"));
-        std::string iconFile = ReadValue(listFile, section, "IconFile", std::string());
-        int iconIndex = ReadInteger(listFile, section, "IconIndex");
+    for (const std::string& section : list.ReadSections()) {
+        const std::string type = AsciiLowerCase(ReadValue(list, section, "Type", "lk"));
+        std::string iconFile = ReadValue(list, section, "IconFile", std::string());
+        int iconIndex = ReadInteger(list, section, "IconIndex");
         // Held here until the entry is handed over: a dropped entry's icon is destroyed.
         UniqueIcon icon(LoadExplicitIcon(iconFile, iconIndex));
 
         Resolved entry;
         if (type == "lk") {
-            entry = ResolveFolderMenu(listFile, section, icon);
+            entry = ResolveFolderMenu(list, listFile, section, icon);
         } else if (type == "app") {
-            entry = ResolveProgram(listFile, section, icon);
+            entry = ResolveProgram(list, section, icon);
         }
         if (!entry.usable) continue;
 
-        const std::string hint = ReadValue(listFile, section, "Hint", section);
+        const std::string hint = ReadValue(list, section, "Hint", section);
         addEntry(entry.programPath, entry.parameter, hint, entry.kind, entry.needsPidlPrefix, icon.release());
     }
 }

@@ -14,8 +14,9 @@ using TTrayEntryCallback = std::function<void(const std::string& programPath, co
                                               const std::string& hint, int kind, bool needsPidlPrefix,
                                               HICON icon)>;
 
-// Reads the list file section by section and hands every usable entry to addEntry.
-// A missing file has no sections. AppError (a registry value of the wrong type, a shell
+// Reads the list file section by section and hands every usable entry to addEntry, its
+// texts in UTF-8 whichever encoding the file was saved in (TListFile). A missing file
+// has no sections. AppError (a registry value of the wrong type, a shell
 // link object that can't be made) ends the reading; entries handed over stay handed over.
 void ReadTrayList(const std::string& listFile, const TTrayEntryCallback& addEntry);
 

@@ -6,12 +6,13 @@
 
 #include "form.h"
 #include "quotedinput.h"
+#include "utf.h"
 
 TApplication Application;
 
 namespace {
 
-const char kApplicationClass[] = "UiApplicationWindow";
+const wchar_t kApplicationClass[] = L"UiApplicationWindow";
 // The id of the program icon in the program file's resources.
 const WORD kProgramIconId = 1;
 
@@ -19,11 +20,11 @@ const WORD kProgramIconId = 1;
 
 HICON ProgramIcon(bool small) {
     const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
-    HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON, size,
+    HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIconId), IMAGE_ICON, size,
                              size, LR_SHARED);
     if (icon == nullptr) {
-        icon =
-            LoadImageA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION), IMAGE_ICON, size, size, LR_SHARED);
+        icon = LoadImageW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION), IMAGE_ICON, size, size,
+                          LR_SHARED);
     }
     return static_cast<HICON>(icon);
 }
@@ -39,7 +40,7 @@ void TApplication::Initialize() {
     comInitialized_ = SUCCEEDED(CoInitialize(nullptr));
     if (window_.Handle() != nullptr) return;
 
-    WNDCLASSA wc{};
+    WNDCLASSW wc{};
     // The system takes the class's small icon from the same icon resource.
     wc.hIcon = ProgramIcon(false);
     wc.lpszClassName = kApplicationClass;
@@ -58,18 +59,18 @@ void TApplication::Uninitialize() {
 
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
-    if (window_.Handle() != nullptr) SetWindowTextA(window_.Handle(), title_.c_str());
+    if (window_.Handle() != nullptr) SetWindowTextW(window_.Handle(), Utf8ToWide(title_).c_str());
 }
 
 std::string TApplication::ExeName() const {
     // A module path may exceed MAX_PATH: grow the buffer until the whole path fits.
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
         if (length == 0) return std::string();
         if (length < path.size()) {
             path.resize(length);
-            return path;
+            return WideToUtf8(path);
         }
         path.resize(path.size() * 2);
     }
@@ -106,9 +107,11 @@ void TApplication::Run() {
     }
     if (terminated_) return;
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    // The flag is tested as well as the quit message: a modal loop that ran inside a
+    // dispatched message (a menu's, for one) may have taken the quit message for itself.
+    while (!terminated_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     terminated_ = true;
 }
@@ -116,6 +119,10 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     if (!terminated_) {
         terminated_ = true;
+        // A menu that is being tracked ends first: its modal loop would otherwise keep
+        // running (until the next click) and swallow the quit message. Run's loop then
+        // sees the flag once the menu has returned.
+        EndMenu();
         PostQuitMessage(0);
     }
 }
@@ -130,10 +137,11 @@ void TApplication::DestroyComponents() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-    // A box much larger than the screen helps nobody, and the system's ANSI box can't
-    // convert a text of more than 32,767 characters at all.
+    // A box much larger than the screen helps nobody; the cut never falls inside a
+    // character of the UTF-8 text.
     const std::string text = ErrorBoxText(QuotedInput(error.what(), kErrorBoxChars));
-    MessageBoxA(window_.Handle(), text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(window_.Handle(), Utf8ToWide(text).c_str(), Utf8ToWide(Title()).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 void TApplication::HandleException() {

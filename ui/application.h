@@ -33,6 +33,7 @@ public:
     void Initialize();
     // CoUninitialize when Initialize's CoInitialize succeeded; at most once.
     void Uninitialize();
+    // Texts here are UTF-8 (the title, the program's path, error messages).
     void SetTitle(const std::string& title);
     // The full path of the program file.
     std::string ExeName() const;
@@ -59,7 +60,8 @@ public:
     // message loop until the application is terminated. Errors that leave an event
     // handler are shown in the error box and the loop goes on.
     void Run();
-    // Ends the message loop (closing the main form does this).
+    // Ends the message loop (closing the main form does this), ending first a menu that
+    // the thread is tracking.
     void Terminate();
     bool Terminated() const { return terminated_; }
     // Destroys the forms, last created first; each raises OnDestroy.

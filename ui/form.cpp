@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kFormClass[] = "UiFormWindow";
+const wchar_t kFormClass[] = L"UiFormWindow";
 // Posted when the form has become active: OnActivate runs after the activation
 // message has been handled, so that a handler may track a menu or show a box.
 const UINT kActivated = WM_APP + 0x101;
@@ -14,10 +14,10 @@ const UINT kActivated = WM_APP + 0x101;
 TForm::~TForm() = default;
 
 void TForm::CreateForm() {
-    WNDCLASSA wc{};
+    WNDCLASSW wc{};
     wc.style = CS_DBLCLKS;
     wc.hIcon = ProgramIcon(false);
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFormClass;
     RECT frame{0, 0, Designed.ClientWidth, Designed.ClientHeight};
@@ -117,7 +117,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && !activatePending_) {
                 activatePending_ = true;
-                PostMessageA(Handle(), kActivated, 0, 0);
+                PostMessageW(Handle(), kActivated, 0, 0);
             }
             return window_.Default(message, wParam, lParam);
         case kActivated:

@@ -27,7 +27,7 @@ public:
         int Top = 0;
         int ClientWidth = 100;
         int ClientHeight = 100;
-        std::string Caption;
+        std::string Caption;  // UTF-8
         // Single border with a system menu (bsSingle, biSystemMenu).
         DWORD Style = WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         DWORD ExStyle = 0;

@@ -6,11 +6,11 @@
 #include "application.h"
 #include "longwork.h"
 #include "menutext.h"
-#include "widetext.h"
+#include "utf.h"
 
 namespace {
 
-const char kMenuWindowClass[] = "UiPopupMenuWindow";
+const wchar_t kMenuWindowClass[] = L"UiPopupMenuWindow";
 const int kTextGap = 4;     // between the image column and the caption
 const int kRightSpace = 8;  // after the caption (the submenu arrow goes there)
 
@@ -18,7 +18,40 @@ const int kRightSpace = 8;  // after the caption (the submenu arrow goes there)
 // chosen nor opened: an entry named "-" with a click event or children stays an item.
 bool IsLine(const TMenuItem& item) { return IsMenuLine(item.Caption) && !item.OnClick && item.Count() == 0; }
 
+// An access key as it is compared: lower-cased the same way on every system (the
+// invariant locale), so that a key typed in either case finds its item.
+std::wstring FoldedKey(const std::wstring& key) {
+    if (key.empty()) return key;
+    std::wstring folded(key.size() * 2, L'\0');
+    const int length =
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_LOWERCASE, key.c_str(), static_cast<int>(key.size()), &folded[0],
+                     static_cast<int>(folded.size()));
+    if (length <= 0) return key;
+    folded.resize(static_cast<std::size_t>(length));
+    return folded;
+}
+
 }  // namespace
+
+TMenuScreen MenuScreenAt(int x, int y) {
+    TMenuScreen screen;
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    const POINT point{x, y};
+    if (GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &info)) {
+        screen.WorkWidth = info.rcWork.right - info.rcWork.left;
+        screen.MonitorHeight = info.rcMonitor.bottom - info.rcMonitor.top;
+    } else {
+        screen.WorkWidth = GetSystemMetrics(SM_CXSCREEN);
+        screen.MonitorHeight = GetSystemMetrics(SM_CYSCREEN);
+    }
+    // The menus draw in the system's font and metrics, which follow the screen's
+    // pixels per inch (a memory DC answers for the screen).
+    const UniqueDC dc(CreateCompatibleDC(nullptr));
+    const int perInch = dc ? GetDeviceCaps(dc.get(), LOGPIXELSX) : 0;
+    if (perInch > 0) screen.Scale = perInch / 96.0;
+    return screen;
+}
 
 // -- TImageIndex -----------------------------------------------------------------------
 
@@ -82,7 +115,7 @@ void TMenuItem::Click() {
 
 TPopupMenu::TPopupMenu() {
     Items.menu_ = this;
-    WNDCLASSA wc{};
+    WNDCLASSW wc{};
     wc.lpszClassName = kMenuWindowClass;
     window_.Create(wc, 0, "", WS_POPUP, 0, 0, 0, 0, nullptr);
 }
@@ -104,6 +137,7 @@ void TPopupMenu::Popup(int x, int y) {
         // handles; Escape meanwhile shows nothing.
         TLongWork work;
         if (OnPopup) OnPopup(this);
+        MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
         CreateHandle();
         if (work.Stopped()) {
             DestroyHandle();
@@ -117,6 +151,7 @@ void TPopupMenu::Popup(int x, int y) {
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
     ForgetMetrics();
     if (OnPopup) OnPopup(this);
+    MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
     CreateHandle();
     if (Items.Count() == 0) return;
     // The window must be in the foreground before the menu is tracked, or a click
@@ -125,7 +160,7 @@ void TPopupMenu::PopupFor(HWND window, int x, int y) {
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0,
                        window, nullptr));
-    PostMessageA(window, WM_NULL, 0, 0);
+    PostMessageW(window, WM_NULL, 0, 0);
     if (chosen != 0) ClickCommand(chosen);
 }
 
@@ -228,19 +263,19 @@ TMenuItem* TPopupMenu::ItemAt(HMENU menu, int position) const {
     const auto found = menus_.find(menu);
     if (found == menus_.end() || position < 0 || position >= found->second->Count()) return nullptr;
     TMenuItem* item = found->second->Items(position);
-    MENUITEMINFOA mii{};
+    MENUITEMINFOW mii{};
     mii.cbSize = sizeof(mii);
     mii.fMask = MIIM_DATA;
-    if (!GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &mii)) return nullptr;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &mii)) return nullptr;
     return reinterpret_cast<TMenuItem*>(mii.dwItemData) == item ? item : nullptr;
 }
 
 HFONT TPopupMenu::MenuFont() const {
     if (!font_) {
-        NONCLIENTMETRICSA metrics{};
+        NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof(metrics);
-        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-            font_.reset(CreateFontIndirectA(&metrics.lfMenuFont));
+        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+            font_.reset(CreateFontIndirectW(&metrics.lfMenuFont));
         }
     }
     return font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -262,7 +297,7 @@ int TPopupMenu::ImageColumnWidth() const {
     return width;
 }
 
-SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
+HDC TPopupMenu::MeasureDC() const {
     // One memory device context with the menu font serves every measurement: a large
     // folder measures thousands of items when its menu first shows.
     if (!measureDc_) {
@@ -270,12 +305,35 @@ SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
         measureDc_.reset(CreateCompatibleDC(nullptr));
         if (measureDc_) SelectObject(measureDc_.get(), MenuFont());
     }
+    return measureDc_.get();
+}
+
+int TPopupMenu::CaptionWidth(const std::string& caption) const {
+    HDC dc = MeasureDC();
+    if (dc == nullptr) return 0;
+    RECT r{0, 0, 0, 0};
+    const std::wstring wide = Utf8ToWide(caption);
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return r.right - r.left;
+}
+
+std::string TPopupMenu::ShownCaption(const TMenuItem& item) const {
+    if (MaxCaptionWidth <= 0) return item.Caption;
+    return CutCaptionMiddle(item.Caption, MaxCaptionWidth,
+                            [this](const std::string& text) { return CaptionWidth(text); });
+}
+
+SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
     SIZE text{0, 0};
-    if (measureDc_) {
+    if (HDC dc = MeasureDC()) {
         RECT r{0, 0, 0, 0};
-        const std::string caption = item.Caption.empty() ? std::string(" ") : item.Caption;
-        DrawTextA(measureDc_.get(), caption.c_str(), static_cast<int>(caption.size()), &r,
-                  DT_CALCRECT | DT_SINGLELINE);
+        std::wstring caption = item.Caption.empty() ? std::wstring(L" ") : Utf8ToWide(item.Caption);
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        if (MaxCaptionWidth > 0 && r.right - r.left > MaxCaptionWidth) {
+            caption = Utf8ToWide(ShownCaption(item));
+            r = RECT{0, 0, 0, 0};
+            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        }
         text.cx = r.right - r.left;
         text.cy = r.bottom - r.top;
     }
@@ -333,33 +391,38 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     SetBkMode(dc, TRANSPARENT);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
     if ((draw.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
-    const int length = static_cast<int>(item->Caption.size());
+    // Every caption is drawn left-aligned in a left-to-right menu; within it the system
+    // orders the characters of a right-to-left name as that script reads.
+    const std::wstring caption = Utf8ToWide(ShownCaption(*item));
+    const int length = static_cast<int>(caption.size());
     if (disabled && !selected) {
         // Etched look: a highlight copy one pixel down and right, then the grey text.
         RECT shifted = textRect;
         OffsetRect(&shifted, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextA(dc, item->Caption.c_str(), length, &shifted, format);
+        DrawTextW(dc, caption.c_str(), length, &shifted, format);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     } else if (disabled) {
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     } else {
         SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     }
-    DrawTextA(dc, item->Caption.c_str(), length, &textRect, format);
+    DrawTextW(dc, caption.c_str(), length, &textRect, format);
 }
 
-LRESULT TPopupMenu::MenuChar(const TMenuItem& owner, char typed) {
-    // The typed character, lower-cased as access keys are, against each enabled item's
-    // key: the first match is chosen when it is the only one, selected otherwise.
-    const char key = TypedAccessKey(typed);
+LRESULT TPopupMenu::MenuChar(const TMenuItem& owner, wchar_t typed) {
+    // The typed character against each enabled item's key, both lower-cased: the first
+    // match is chosen when it is the only one, selected otherwise. A character beyond
+    // U+FFFF arrives as two halves, one message each, and matches no key.
+    if (typed == L'\0') return MAKELRESULT(0, MNC_IGNORE);
+    const std::wstring key = FoldedKey(std::wstring(1, typed));
     int first = -1;
     int matches = 0;
     for (int i = 0; i < owner.Count(); ++i) {
         const TMenuItem* item = owner.Items(i);
         if (!item->Enabled || IsLine(*item)) continue;
-        const char access = MenuAccessKey(item->Caption);
-        if (access == '\0' || access != key) continue;
+        const std::wstring access = MenuAccessCharacter(item->Caption);
+        if (access.empty() || FoldedKey(access) != key) continue;
         if (first < 0) first = i;
         ++matches;
     }
@@ -429,7 +492,8 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MENUCHAR: {
             const auto found = menus_.find(reinterpret_cast<HMENU>(lParam));
             if (found == menus_.end()) break;
-            return MenuChar(*found->second, static_cast<char>(LOWORD(wParam)));
+            // A Unicode window: the typed character is a UTF-16 unit.
+            return MenuChar(*found->second, static_cast<wchar_t>(LOWORD(wParam)));
         }
         case WM_MENUCOMMAND: {
             TMenuItem* item = ItemAt(reinterpret_cast<HMENU>(lParam), static_cast<int>(wParam));

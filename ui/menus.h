@@ -15,6 +15,9 @@
 // the top level only: its items are measured LeftMargin + 1 wider and drawn that much to
 // the right, and while a top-level item is drawn in full OnDrawMargin is raised for the
 // strip x 0..LeftMargin over the clip box's height, with Canvas() drawing into the menu.
+// A caption wider than MaxCaptionWidth is measured and drawn cut in the middle (its
+// start, "...", its end); the item keeps its whole Caption. Popup sets MaxCaptionWidth
+// for the monitor it pops up on.
 // Without OwnerDraw the system draws the items: their captions only, the Default item
 // in bold. Measuring asks the system's metrics once per opening of a menu or submenu.
 //
@@ -32,7 +35,12 @@
 #include "component.h"
 #include "handles.h"
 #include "imagelist.h"
+#include "menubounds.h"
 #include "ownedwindow.h"
+
+// The monitor nearest to the screen point (x, y): its work area's width, its height and
+// the scale of the screen's pixels.
+TMenuScreen MenuScreenAt(int x, int y);
 
 class TPopupMenu;
 
@@ -82,9 +90,8 @@ public:
     TMenuItem() = default;
     ~TMenuItem() override;
 
-    // "&" access keys, "&&" a literal "&"; "-" a separator line when the item has
-    // neither a click event nor children. Owner-drawn items take the text in the ANSI
-    // code page, system-drawn ones (a menu without OwnerDraw) in UTF-8.
+    // UTF-8. "&" access keys (any character; matched in either case), "&&" a literal
+    // "&"; "-" a separator line when the item has neither a click event nor children.
     // (The fields are in an order that leaves no gaps: a folder's menu may hold
     // thousands of items.)
     std::string Caption;
@@ -136,6 +143,9 @@ public:
     int MinTextOffset = 0;
     bool ShowCheckMarks = true;
     int LeftMargin = 0;
+    // The widest caption drawn whole, in pixels; 0 for no bound. Popup and PopupFor set
+    // it to CaptionWidthBound of the monitor at their point.
+    int MaxCaptionWidth = 0;
     // The image list the items draw from; not owned unless made by CreateImageList.
     TImageList* Images = nullptr;
     TNotifyEvent OnPopup;
@@ -171,6 +181,8 @@ public:
     // Layout figures, for the drawing code and for tests.
     int ImageColumnWidth() const;
     SIZE MeasureItem(const TMenuItem& item) const;
+    // The caption as the item shows it: whole, or cut in the middle to MaxCaptionWidth.
+    std::string ShownCaption(const TMenuItem& item) const;
     bool IsTopLevel(const TMenuItem& item) const { return item.Parent() == &Items; }
 
 private:
@@ -182,11 +194,15 @@ private:
     void Forget(HMENU menu);
     void DrawItem(const DRAWITEMSTRUCT& draw);
     // The answer to WM_MENUCHAR for a character typed in owner's submenu.
-    static LRESULT MenuChar(const TMenuItem& owner, char typed);
+    static LRESULT MenuChar(const TMenuItem& owner, wchar_t typed);
     TMenuItem* ItemAt(HMENU menu, int position) const;
     // Raises the OnClick of the item with command identifier id, if there is one.
     void ClickCommand(UINT id);
     HFONT MenuFont() const;
+    // The DC that measures captions, with the menu font; null when none can be made.
+    HDC MeasureDC() const;
+    // The width of a caption as drawn in the menu font.
+    int CaptionWidth(const std::string& caption) const;
     // The system metrics that measuring and drawing use, asked once per opening (a
     // call costs tens of microseconds on some systems, paid per item otherwise).
     struct TMetrics {

@@ -5,6 +5,9 @@
 // goes to the host's HandleMessage, inside the application's guard, so that no error
 // crosses into the system. The window goes with its TOwnedWindow: it is untied first,
 // so that the messages of its destruction never reach a host that is going.
+//
+// Every such window is a Unicode window: its messages carry text as UTF-16 (typed
+// characters, WM_MENUCHAR), and its title is given in UTF-8.
 #include <windows.h>
 
 #include <string>
@@ -29,7 +32,7 @@ public:
     // Registers windowClass once per program (its procedure and instance are set here)
     // and creates the window; any window made before is destroyed first. Null when the
     // window can't be made (no display, for instance).
-    HWND Create(const WNDCLASSA& windowClass, DWORD exStyle, const std::string& title, DWORD style, int x,
+    HWND Create(const WNDCLASSW& windowClass, DWORD exStyle, const std::string& title, DWORD style, int x,
                 int y, int width, int height, HWND owner);
     // Unties the window from its host and destroys it; nothing when there is none.
     void Destroy();

@@ -3,9 +3,10 @@
 // error text quotes, bounded so that the message box fits the screen whatever the input
 // holds. No Windows call, so the rules build and are tested natively too.
 //
-// Characters, not bytes, are counted: a well-formed UTF-8 sequence is one character and
-// is never cut; any other byte is a character of its own (so text in a single-byte ANSI
-// code page is cut between any two bytes). The mark of a cut is three ASCII full stops,
+// Characters, not bytes, are counted, as Utf8ToWide reads them (Utf8CharBytes): a
+// well-formed UTF-8 sequence, or the three-byte form in which a name's lone surrogate is
+// held, is one character and is never cut; any other byte is a character of its own (so
+// text in a single-byte ANSI code page is cut between any two bytes). The mark of a cut is three ASCII full stops,
 // which read the same in every ANSI code page and in UTF-8.
 #include <cstddef>
 #include <string>

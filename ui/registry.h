@@ -1,14 +1,16 @@
 #pragma once
 // The registry object of both programs: one root key and at most one open key. The
 // programs only read; each reports a bad value with its own texts (ReadString and
-// ReadInteger raise the texts larkspin shows; TryReadString raises nothing).
+// ReadInteger raise the texts larkspin shows; TryReadString raises nothing). Key paths,
+// value names and texts are UTF-8; the registry is read through its wide calls.
 #include <windows.h>
 
 #include <string>
 
 #include "handles.h"
 
-// The type (REG_*) and size in bytes of a stored value.
+// The type (REG_*) and size in bytes of a stored value (a text's size is that of its
+// UTF-16 form).
 struct TRegDataInfo {
     DWORD RegData = REG_NONE;
     DWORD DataSize = 0;

@@ -9,12 +9,12 @@
 
 namespace {
 
-const char kWindowClass[] = "TRxTrayIconWindow";
+const wchar_t kWindowClass[] = L"TRxTrayIconWindow";
 
 // Sent to every top-level window when the notification area is (re)created, for
 // example after the shell has restarted: the icons must then be added again.
 UINT TaskbarCreatedMessage() {
-    static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
     return message;
 }
 
@@ -34,14 +34,15 @@ int IconWidth(HICON icon) {
     const UniqueBitmap colour(info.hbmColor);
     const UniqueBitmap mask(info.hbmMask);
     BITMAP bitmap{};
-    GetObjectA(colour ? colour.get() : mask.get(), sizeof(bitmap), &bitmap);
+    GetObjectW(colour ? colour.get() : mask.get(), sizeof(bitmap), &bitmap);
     return bitmap.bmWidth;
 }
 
 // A function of user32 that older systems lack, or null.
 template <class F>
 F User32Function(const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+    return reinterpret_cast<F>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ int TrayIconSize() {
     static const auto dpiForWindow = User32Function<DpiForWindow>("GetDpiForWindow");
     static const auto metricsForDpi = User32Function<MetricsForDpi>("GetSystemMetricsForDpi");
     if (dpiForWindow != nullptr && metricsForDpi != nullptr) {
-        HWND taskBar = FindWindowA("Shell_TrayWnd", nullptr);
+        HWND taskBar = FindWindowW(L"Shell_TrayWnd", nullptr);
         const UINT dpi = taskBar != nullptr ? dpiForWindow(taskBar) : 0;
         if (dpi != 0) {
             const int size = metricsForDpi(SM_CXSMICON, dpi);
@@ -67,7 +68,7 @@ int TrayIconSize() {
 TRxTrayIcon::TRxTrayIcon() {
     // A hidden top-level window (not message-only: those miss the broadcast of
     // "TaskbarCreated").
-    WNDCLASSA wc{};
+    WNDCLASSW wc{};
     wc.lpszClassName = kWindowClass;
     window_.Create(wc, WS_EX_TOOLWINDOW, "", WS_POPUP, 0, 0, 0, 0, nullptr);
 }
@@ -79,17 +80,18 @@ TRxTrayIcon::~TRxTrayIcon() {
 
 bool TRxTrayIcon::Notify(DWORD action) {
     if (window_.Handle() == nullptr) return false;
-    NOTIFYICONDATAA data{};
+    NOTIFYICONDATAW data{};
     data.cbSize = sizeof(data);
     data.hWnd = window_.Handle();
     data.uID = 0;
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = kCallbackMessage;
     data.hIcon = icon_.get();
-    const std::string tip = TrayTipText(hint_);
-    std::memcpy(data.szTip, tip.c_str(),
-                (tip.size() < sizeof(data.szTip) ? tip.size() : sizeof(data.szTip) - 1));
-    return Shell_NotifyIconA(action, &data) != FALSE;
+    // The field is zeroed and has room for more than the cut tip and its zero.
+    const std::wstring tip = TrayTipText(hint_);
+    static_assert(kTrayTipChars < sizeof(data.szTip) / sizeof(data.szTip[0]), "the tip and its zero fit");
+    std::memcpy(data.szTip, tip.c_str(), tip.size() * sizeof(wchar_t));
+    return Shell_NotifyIconW(action, &data) != FALSE;
 }
 
 void TRxTrayIcon::AddIcon() {

@@ -1,5 +1,5 @@
 #pragma once
-// A notification-area icon with a tooltip and mouse events (Shell_NotifyIconA). Each
+// A notification-area icon with a tooltip and mouse events (Shell_NotifyIconW). Each
 // component has a hidden window of its own that receives the icon's callback messages,
 // so every icon uses the identifier 0.
 #include <windows.h>
@@ -40,7 +40,8 @@ public:
     // made, not stretched on every paint.
     void SetIcon(HICON icon);
     HICON Icon() const { return icon_.get(); }
-    // The tooltip is the text before the first "|", cut to what the area shows.
+    // The hint is UTF-8; the tooltip is its text before the first "|", cut to what the
+    // area shows (TrayTipText).
     void SetHint(const std::string& hint);
     const std::string& Hint() const { return hint_; }
     // True while the icon is in the notification area.

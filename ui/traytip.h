@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <string>
 
-// The notification area shows at most this many characters of a tooltip (its classic
-// tip field holds 64 bytes with the terminating zero).
+#include "utf.h"
+
+// The notification area shows at most this many UTF-16 units of a tooltip (its tip
+// field holds 64 units with the terminating zero).
 constexpr std::size_t kTrayTipChars = 63;
 
-// The tooltip of a hint: the text before the first "|", cut to kTrayTipChars.
-inline std::string TrayTipText(const std::string& hint) {
-    std::string tip = hint.substr(0, hint.find('|'));
-    if (tip.size() > kTrayTipChars) tip.resize(kTrayTipChars);
-    return tip;
+// The tooltip of a UTF-8 hint, as the notification area gets it: the text before the
+// first "|", cut to kTrayTipChars units, one fewer where the cut would split a
+// character beyond U+FFFF (a surrogate pair).
+inline std::wstring TrayTipText(const std::string& hint) {
+    return CutUtf16(Utf8ToWide(hint.substr(0, hint.find('|'))), kTrayTipChars);
 }

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "apperror.h"
+#include "bannerfit.h"
 #include "bmpfile.h"
 #include "csetting.h"
 #include "handles.h"
 #include "marginlayout.h"
+#include "menus.h"
 #include "quotedinput.h"
+#include "utf.h"
 
 std::string BannerFile;
 TColor BannerColor = clNone;
@@ -48,13 +51,13 @@ constexpr LONGLONG kMaxBitmapFileSize = 4 * kMaxBitmapPixels + (1 << 20);
 
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 TDecodedBitmap ReadBitmapFile(const std::string& path) {
-    const UniqueHandle file = FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle file = FileHandle(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) throw AppError("Cannot open file " + QuotedPath(path));
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) throw AppError("Cannot open file " + QuotedPath(path));
@@ -76,8 +79,8 @@ TDecodedBitmap ReadBitmapFile(const std::string& path) {
 
 // The bitmap resource of the program's own module.
 TDecodedBitmap ReadBitmapResource(const char* name) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC info = FindResourceA(module, name, MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC info = FindResourceW(module, Utf8ToWide(name).c_str(), MAKEINTRESOURCEW(2) /* RT_BITMAP */);
     HGLOBAL loaded = info != nullptr ? LoadResource(module, info) : nullptr;
     const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
     if (data == nullptr) throw AppError(std::string("Resource ") + name + " not found");
@@ -124,7 +127,9 @@ void DrawLine(HDC canvas, TColor color, int x1, int y1, int x2, int y2) {
     LineTo(canvas, x2, y2);
 }
 
-int LoadBanner() {
+int LoadBanner() { return LoadBanner(MenuScreenAt(0, 0)); }
+
+int LoadBanner(const TMenuScreen& screen) {
     FreeBanner();
     BannerFile.clear();
     BannerColor = clNone;
@@ -149,6 +154,8 @@ int LoadBanner() {
         picture = ReadBitmapResource("LKBITMAP");
         BannerColor = clWhite;
     }
+    // Only the fitted picture is kept: a huge one is not held for the program's life.
+    picture = FitBannerPicture(picture, MarginWidthBound(screen) - 2, BannerHeightBound(screen));
     gBanner = std::make_unique<TBannerPicture>(picture);
     BannerBitmap = gBanner->Bitmap();
     return picture.Width + 2;

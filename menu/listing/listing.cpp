@@ -1,11 +1,20 @@
 #include "listing.h"
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "cpidl.h"
+#include "filehead.h"
 #include "handles.h"
+#include "linkfile.h"
 #include "listcore.h"
+#include "longfolder.h"
+#include "utf.h"
+#include "widetext.h"
 
 // The file-information call asks the item's folder for every attribute bit when it is
 // given no mask; asked with this mask, the folder returns the same word bit for bit
@@ -21,74 +30,50 @@ constexpr UINT kFileInfoFlags =
     SHGFI_SYSICONINDEX | SHGFI_ATTRIBUTES | SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_PIDL | SHGFI_SMALLICON;
 static_assert(kFileInfoFlags == 0x4B09, "file-information flags");
 
-// The name field of SHFILEINFOA holds at most this many characters before its NUL.
-constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOA{}.szDisplayName) - 1;
+// The name field of SHFILEINFOW holds at most this many UTF-16 units before its NUL;
+// a caption is never longer, whichever way it is taken.
+constexpr std::size_t kCaptionLimit = sizeof(SHFILEINFOW{}.szDisplayName) / sizeof(wchar_t) - 1;
+// Room for a path, in UTF-16 units with its NUL.
+constexpr std::size_t kPathChars = 2049;
 
-// A name the shell gave as wide text, as ANSI text of at most limit characters.
-std::string WideNameToAnsi(const wchar_t* wide, std::size_t limit) {
-    std::string text;
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes > 1) {
-        text.resize(static_cast<std::size_t>(bytes));
-        WideCharToMultiByte(CP_ACP, 0, wide, -1, &text[0], bytes, nullptr, nullptr);
-        text.resize(static_cast<std::size_t>(bytes) - 1);
-    }
-    if (text.size() > limit) text.resize(limit);
-    return text;
+// Whether a path held as UTF-8 may have been cut by the shell, which counts UTF-16 units;
+// a path of fewer bytes than the limit has fewer units.
+bool Utf8PathMayBeCut(const std::string& path) {
+    return PathMayBeCut(path.size()) && PathMayBeCut(Utf8ToWide(path).size());
 }
 
-// The name a STRRET carries, as ANSI text; a string the shell allocated is freed
-// through the task allocator.
-std::string StrRetToAnsi(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
-    std::string text;
+// The name a STRRET carries, as UTF-8 made of at most limit UTF-16 units (never half a
+// character); a string the shell allocated is freed through the task allocator.
+std::string StrRetToUtf8(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
+    std::wstring text;
     switch (name.uType) {
         case STRRET_WSTR:
             if (name.pOleStr != nullptr) {
                 const UniqueCoTaskMem<wchar_t> wide(std::exchange(name.pOleStr, nullptr));
-                text = WideNameToAnsi(wide.get(), limit);
+                text = wide.get();
             }
             break;
-        case STRRET_OFFSET:
-            text = reinterpret_cast<const char*>(item) + name.uOffset;
+        case STRRET_OFFSET: {
+            const char* offset = reinterpret_cast<const char*>(item) + name.uOffset;
+            text = AnsiToWide(offset);  // the older kinds of STRRET carry code-page text
             break;
+        }
         case STRRET_CSTR:
-            text.assign(name.cStr, strnlen(name.cStr, sizeof(name.cStr)));
+            text = AnsiToWide(std::string(name.cStr, strnlen(name.cStr, sizeof(name.cStr))));
             break;
         default:
             break;
     }
-    if (text.size() > limit) text.resize(limit);
-    return text;
+    return WideToUtf8(CutUtf16(text, limit));
 }
+
+// A caption the shell gave as wide text, as UTF-8 of at most the caption's limit.
+std::string WideCaption(const std::wstring& text) { return WideToUtf8(CutUtf16(text, kCaptionLimit)); }
 
 // The sign of a folder's comparison: the low 16 bits of the status, read as a signed
 // 16-bit number; the rest of the status (a failure included) is not looked at.
 int ComparisonSign(HRESULT status) {
     return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
-}
-
-// The name of an item for parsing, relative to its folder: a file's name with its
-// extension. False when the folder gives none, or not as wide text.
-bool InFolderParsingName(IShellFolder* folder, PCUITEMID_CHILD relative, std::wstring& name) {
-    STRRET text{};
-    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_INFOLDER | SHGDN_FORPARSING, &text))) return false;
-    // Only wide text is allocated; the other forms are kept in the answer itself.
-    if (text.uType != STRRET_WSTR || text.pOleStr == nullptr) return false;
-    const UniqueCoTaskMem<wchar_t> wide(text.pOleStr);
-    name = wide.get();
-    return true;
-}
-
-// IsFileShown for one item of a listed folder whose absolute list is not at hand: the
-// path is taken from the folder, or from an absolute list made for the moment. An item
-// whose path can't be had either way (no memory for its list) is left out.
-bool IsListedFileShownWithout(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD relative,
-                              bool showSystemFiles) {
-    if (showSystemFiles) return true;
-    std::string path;
-    if (GetParsingPath(listed, relative, path)) return !HasSystemFileExtension(path);
-    const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
-    return absolute && IsFileShown(absolute.get(), showSystemFiles);
 }
 
 // The end of a listing: every relative list it gathered is freed, in index order.
@@ -127,11 +112,33 @@ void FreeObjectLists(TObjectList& objects) noexcept {
     }
 }
 
+namespace {
+
+// The name of a file-system item, as its folder parses it; false for an item outside
+// the file system, or when the folder gives no name.
+bool GetFileSystemItemName(PCIDLIST_ABSOLUTE list, std::string& name) {
+    ComPtr<IShellFolder> parent;
+    PCUITEMID_CHILD item = nullptr;
+    if (FAILED(SHBindToParent(list, IID_PPV_ARGS(&parent), &item)) || !parent) return false;
+    SFGAOF attributes = SFGAO_FILESYSTEM;
+    if (FAILED(parent->GetAttributesOf(1, &item, &attributes)) || (attributes & SFGAO_FILESYSTEM) == 0)
+        return false;
+    return GetInFolderParsingName(parent.Get(), item, name);
+}
+
+}  // namespace
+
 bool IsFileShown(PCIDLIST_ABSOLUTE list, bool showSystemFiles) {
     if (showSystemFiles) return true;
-    char path[2049] = {};
-    if (!SHGetPathFromIDListA(list, path)) return true;  // no file-system path
-    return !HasSystemFileExtension(path);
+    wchar_t path[kPathChars] = {};
+    const bool hasPath = SHGetPathFromIDListEx(list, path, kPathChars, GPFIDL_DEFAULT) != FALSE;
+    if (hasPath && !PathMayBeCut(wcsnlen(path, kPathChars))) return !HasSystemFileExtension(WideToUtf8(path));
+    // No path, or one that may have been cut and its extension with it: a file-system
+    // item's path can be too long for the shell's classic buffer, and the item's own
+    // name has the extension. An item outside the file system has no path and stays.
+    std::string name;
+    if (!GetFileSystemItemName(list, name)) return true;
+    return !HasSystemFileExtension(name);
 }
 
 void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& objects, int lo, int hi) {
@@ -143,9 +150,7 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
     };
     HoareSort(
         lo, hi, relativeAt,
-        [&](int k, PCUIDLIST_RELATIVE pivot) {
-            return ComparisonSign(folder->CompareIDs(0, relativeAt(k), pivot));
-        },
+        [&](int k, PCUIDLIST_RELATIVE pivot) { return ComparisonSign(folder->CompareIDs(0, relativeAt(k), pivot)); },
         [&](int a, int b) {
             std::swap(relatives[static_cast<std::size_t>(a)], relatives[static_cast<std::size_t>(b)]);
             std::swap(objects[static_cast<std::size_t>(a)], objects[static_cast<std::size_t>(b)]);
@@ -153,12 +158,13 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
 }
 
 bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
-    SHFILEINFOA info{};
+    SHFILEINFOW info{};
     const DWORD_PTR result =
-        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
+        SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     if (result == 0) return false;
-    facts.Caption.assign(info.szDisplayName, strnlen(info.szDisplayName, sizeof(info.szDisplayName)));
+    facts.Caption =
+        WideToUtf8(std::wstring(info.szDisplayName, wcsnlen(info.szDisplayName, kCaptionLimit + 1)));
     facts.Attributes = info.dwAttributes;
     facts.IconIndex = info.iIcon;
     return true;
@@ -168,15 +174,54 @@ bool GetDisplayCaption(IShellFolder* folder, PCUITEMID_CHILD relative, std::stri
     // The in-folder name is the one the file-information call gives.
     STRRET name{};
     if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_INFOLDER, &name))) return false;
-    caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    caption = StrRetToUtf8(name, relative, kCaptionLimit);
     return true;
 }
 
-bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
+namespace {
+
+// The caption and the attributes, asked of the folder.
+bool GetFolderNameAndAttributes(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
     if (!GetDisplayCaption(folder, relative, facts.Caption)) return false;
     SFGAOF attributes = kAllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
+    return true;
+}
+
+// Whether the shell may load a shortcut of the folder: a file-system shortcut whose
+// file can't be read, or whose target list is damaged, is not loaded.
+bool ShortcutIsLoadable(IShellFolder* folder, PCUITEMID_CHILD relative, ULONG attributes) {
+    if ((attributes & SFGAO_FILESYSTEM) == 0) return true;
+    std::string path;
+    if (!GetParsingPath(folder, relative, path)) return true;
+    // The loader would read the file by its path cut to the classic limit: another file,
+    // or none.
+    if (Utf8PathMayBeCut(path)) return false;
+    std::vector<std::uint8_t> head;
+    if (!ReadFileHead(Utf8ToWide(LongPathForm(path)), kLinkCheckBytes, head)) return false;
+    return ShortcutMayBeLoaded(path, head.data(), head.size());
+}
+
+// The icon of a shortcut that is not loaded: the one of its file type, which the
+// file-information call gives from the name alone (the file is not opened); 0 when it
+// gives none.
+int UnloadedShortcutIcon(IShellFolder* folder, PCUITEMID_CHILD relative) {
+    // The item's own name: its path may be too long to be given whole.
+    std::string name;
+    GetInFolderParsingName(folder, relative, name);
+    SHFILEINFOW info{};
+    if (SHGetFileInfoW(Utf8ToWide(name).c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON) == 0) {
+        return 0;
+    }
+    return info.iIcon;
+}
+
+}  // namespace
+
+bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
+    if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
     const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
     if (icon < 0) return false;
     facts.IconIndex = icon;
@@ -188,33 +233,76 @@ bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& 
 // image index 0 while the folder maps it to 3 (shown by the listing tests on shortcuts
 // to files, folders, My Computer and the Control Panel). Captions and attributes agree,
 // so a shortcut is recognised by the folder's SFGAO_LINK and only then is the
-// file-information call made.
+// file-information call made. Both that call and the folder's icon mapping load the
+// shortcut to find its target, so a damaged shortcut file gets neither: it keeps the
+// folder's caption and attributes and the icon of its file type.
 bool GetItemFacts(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
                   TItemFacts& facts) {
-    if (!GetFolderFacts(folder, relative, facts)) return false;
-    if ((facts.Attributes & SFGAO_LINK) == 0) return true;
+    if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
+    if ((facts.Attributes & SFGAO_LINK) == 0) {
+        const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
+        if (icon < 0) return false;
+        facts.IconIndex = icon;
+        return true;
+    }
+    if (!ShortcutIsLoadable(folder, relative, facts.Attributes)) {
+        facts.IconIndex = UnloadedShortcutIcon(folder, relative);
+        return true;
+    }
     return GetFileInfoFacts(absolute, facts);
 }
 
-bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& path) {
+namespace {
+
+// The same room as the path buffer of IsFileShown.
+constexpr std::size_t kParsingNameLimit = kPathChars - 1;
+
+bool GetParsingText(IShellFolder* folder, PCUITEMID_CHILD relative, SHGDNF flags, std::string& text) {
     STRRET name{};
-    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_FORPARSING, &name))) return false;
-    // The same room as the path buffer of IsFileShown.
-    path = StrRetToAnsi(name, relative, 2048);
-    return !path.empty();
+    if (FAILED(folder->GetDisplayNameOf(relative, flags, &name))) return false;
+    text = StrRetToUtf8(name, relative, kParsingNameLimit);
+    return !text.empty();
+}
+
+}  // namespace
+
+bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& path) {
+    return GetParsingText(folder, relative, SHGDN_FORPARSING, path);
+}
+
+bool GetInFolderParsingName(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& name) {
+    return GetParsingText(folder, relative, SHGDN_INFOLDER | SHGDN_FORPARSING, name);
 }
 
 bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
                        bool showSystemFiles) {
     if (showSystemFiles) return true;
     // The listed folder names a file-system item by its path for parsing at almost no
-    // cost, where SHGetPathFromIDListA walks the whole absolute list from the desktop
+    // cost, where SHGetPathFromIDListEx walks the whole absolute list from the desktop
     // again for every item (under Wine about 1 ms per item, more than all other calls
     // of the listing together). Both give the same path (shown by the listing tests).
     std::string path;
     if (!GetParsingPath(folder, relative, path)) return IsFileShown(absolute, showSystemFiles);
+    // A path that long may have been cut, and the extension with it: the item's own name
+    // has it. Without that name the item is shown.
+    if (Utf8PathMayBeCut(path) && !GetInFolderParsingName(folder, relative, path)) return true;
     return !HasSystemFileExtension(path);
 }
+
+namespace {
+
+// A folder with a path beyond the classic limit is read from the file system: the
+// shell's enumeration would read its path cut short. Null for any other folder (the
+// desktop among them).
+std::unique_ptr<TLongFolderItems> OwnEnumeration(IShellFolder* desktop, IShellFolder* listed,
+                                                 PCIDLIST_ABSOLUTE folder, bool showHiddenItems) {
+    if (desktop == nullptr || listed == nullptr || listed == desktop) return nullptr;
+    std::wstring path;
+    if (!GetLongFolderPath(folder, path) || !NeedsOwnEnumeration(path.size())) return nullptr;
+    return std::make_unique<TLongFolderItems>(desktop, listed, path, showHiddenItems);
+}
+
+}  // namespace
 
 void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* desktop, HWND owner,
                     bool showHiddenItems, bool showSystemFiles, TFactSource source) {
@@ -225,15 +313,21 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
     ComPtr<IEnumIDList> items;
     try {
         listed = BindListedFolder(folder, desktop);
-        if (listed) {
+        std::unique_ptr<TLongFolderItems> ownItems =
+            OwnEnumeration(desktop, listed.Get(), folder, showHiddenItems);
+        if (listed && !ownItems) {
             SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
             if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
             if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
         }
         const bool folderFacts = source == TFactSource::ListedFolder;
-        while (items) {
+        while (items || ownItems) {
             UniqueChildList relative;
-            if (items->Next(1, PidlOut(relative), nullptr) != S_OK) break;
+            if (ownItems) {
+                if (!ownItems->Next(relative)) break;
+            } else if (items->Next(1, PidlOut(relative), nullptr) != S_OK) {
+                break;
+            }
             if (!relative) continue;
             // An item is left out when its absolute list or its facts can't be had: it
             // never shows another item's data.
@@ -270,12 +364,34 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
 
 // -- The menu's listing ----------------------------------------------------------------
 
+namespace {
+
+// IsListedFileShown for one item of a listed folder whose absolute list is not at hand:
+// the path is taken from the folder, or from an absolute list made for the moment. An
+// item whose path can't be had either way (no memory for its list) is left out.
+bool IsListedFileShownWithout(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD relative,
+                              bool showSystemFiles) {
+    if (showSystemFiles) return true;
+    std::string path;
+    if (GetParsingPath(listed, relative, path)) {
+        // As IsListedFileShown: a path that long may have been cut, and the extension
+        // with it; the item's own name has it, and without that name the item is shown.
+        if (Utf8PathMayBeCut(path) && !GetInFolderParsingName(listed, relative, path)) return true;
+        return !HasSystemFileExtension(path);
+    }
+    const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
+    return absolute && IsFileShown(absolute.get(), showSystemFiles);
+}
+
+}  // namespace
+
 TCaptionRules::TCaptionRules(PCIDLIST_ABSOLUTE folder) {
     // The desktop (null or the empty list) merges two folders; other folders need a
-    // path of their own, and no desktop.ini in it.
+    // path of their own, short enough for the shell's classic buffers (a longer one is
+    // read by the program itself), and no desktop.ini in it.
     if (folder == nullptr || GetIdListSize(folder) <= 2) return;
-    wchar_t path[MAX_PATH] = {};
-    if (!SHGetPathFromIDListW(folder, path) || path[0] == L'\0') return;
+    std::wstring path;
+    if (!GetLongFolderPath(folder, path) || path.empty() || NeedsOwnEnumeration(path.size())) return;
     std::wstring ini = path;
     if (ini.back() != L'\\') ini += L'\\';
     ini += L"desktop.ini";
@@ -289,7 +405,7 @@ bool TCaptionRules::Caption(IShellFolder* listed, PCUITEMID_CHILD relative, ULON
     const bool plainFile =
         usable_ && (attributes & SFGAO_FILESYSTEM) != 0 && (attributes & (SFGAO_FOLDER | SFGAO_LINK)) == 0;
     std::wstring fileName;
-    if (!plainFile || !InFolderParsingName(listed, relative, fileName)) {
+    if (!plainFile || !GetInFolderName(listed, relative, fileName)) {
         ++asked_;
         return GetDisplayCaption(listed, relative, caption);
     }
@@ -304,10 +420,10 @@ bool TCaptionRules::Caption(IShellFolder* listed, PCUITEMID_CHILD relative, ULON
     if (known != rules_.end()) {
         switch (known->second) {
             case TRule::SameAsFileName:
-                caption = WideNameToAnsi(fileName.c_str(), kCaptionLimit);
+                caption = WideCaption(fileName);
                 return true;
             case TRule::FileNameWithoutExtension:
-                caption = WideNameToAnsi(fileName.substr(0, dot).c_str(), kCaptionLimit);
+                caption = WideCaption(fileName.substr(0, dot));
                 return true;
             case TRule::AskEachTime:
                 ++asked_;
@@ -328,7 +444,7 @@ bool TCaptionRules::Caption(IShellFolder* listed, PCUITEMID_CHILD relative, ULON
             rule = TRule::FileNameWithoutExtension;
         }
     }
-    caption = StrRetToAnsi(name, relative, kCaptionLimit);
+    caption = StrRetToUtf8(name, relative, kCaptionLimit);
     rules_.emplace(extension, rule);
     return true;
 }
@@ -361,17 +477,30 @@ bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE fo
     bool stopped = false;
     try {
         ComPtr<IEnumIDList> items;
-        SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-        if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
-        if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
+        // A folder too deep for the shell's enumeration is read from the file system, as
+        // ReadFolderInto does; the desktop is asked for only then.
+        std::unique_ptr<TLongFolderItems> ownItems;
+        ComPtr<IShellFolder> desktop;
+        if (folder != nullptr && GetIdListSize(folder) > 2 && SUCCEEDED(SHGetDesktopFolder(&desktop))) {
+            ownItems = OwnEnumeration(desktop.Get(), listed, folder, showHiddenItems);
+        }
+        if (!ownItems) {
+            SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+            if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
+            if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
+        }
         TCaptionRules captions(folder);
-        for (unsigned delivered = 0; items; ++delivered) {
+        for (unsigned delivered = 0; items || ownItems; ++delivered) {
             if (keepGoing && delivered % kAskEvery == kAskEvery - 1 && !keepGoing()) {
                 stopped = true;
                 break;
             }
             UniqueChildList relative;
-            if (items->Next(1, PidlOut(relative), nullptr) != S_OK) break;
+            if (ownItems) {
+                if (!ownItems->Next(relative)) break;
+            } else if (items->Next(1, PidlOut(relative), nullptr) != S_OK) {
+                break;
+            }
             if (!relative) continue;
             const PCUITEMID_CHILD child = relative.get();
             // An item is left out when its attributes or its caption can't be had.
@@ -396,6 +525,7 @@ bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE fo
         }
         // The enumerator's own copies of the lists go before anything else is made.
         items.Reset();
+        ownItems.reset();
         if (!stopped && list.size() > 1) {
             HoareSort(
                 0, static_cast<int>(list.size()) - 1,
@@ -426,8 +556,10 @@ int LookUpIcon(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD r
     try {
         SFGAOF attributes = kAllAttributes;
         if (FAILED(listed->GetAttributesOf(1, &relative, &attributes))) attributes = 0;
-        // A shortcut gets the file-information call's icon, as in GetItemFacts.
+        // A shortcut gets the file-information call's icon, as in GetItemFacts, unless
+        // it may not be loaded: then its file type's.
         if ((attributes & SFGAO_LINK) != 0) {
+            if (!ShortcutIsLoadable(listed, relative, attributes)) return UnloadedShortcutIcon(listed, relative);
             const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
             TItemFacts facts;
             return absolute && GetFileInfoFacts(absolute.get(), facts) ? facts.IconIndex : -1;

@@ -36,7 +36,7 @@ struct TMenuRecord {
 };
 
 struct TObjectItem {
-    std::string Caption;
+    std::string Caption;                // UTF-8
     PIDLIST_ABSOLUTE IdList = nullptr;  // owned by the entry until the menu takes it
     bool Folder = false;
     bool Expandable = false;
@@ -58,12 +58,12 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
 
 // The three facts a listing takes from the shell for one item.
 struct TItemFacts {
-    std::string Caption;   // display name, as the shell's 260-character name field holds it
+    std::string Caption;   // display name in UTF-8, as the shell's 260-unit name field holds it
     ULONG Attributes = 0;  // SFGAO_* bits, every bit asked for
     int IconIndex = 0;     // index in the system small-icon image list
 };
 
-// How a listing fetches the facts. FileInformation: one SHGetFileInfoA per item (flags
+// How a listing fetches the facts. FileInformation: one SHGetFileInfoW per item (flags
 // 0x4B09). ListedFolder: GetItemFacts, many times cheaper on large folders.
 enum class TFactSource { FileInformation, ListedFolder };
 
@@ -84,6 +84,9 @@ extern const ULONG kAllAttributes;
 // The path for parsing that the folder gives one of its file-system items; false when
 // it gives none.
 bool GetParsingPath(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& path);
+// The name by which the folder parses one of its items (a file-system item's file name,
+// never cut with its folder's path); false when it gives none.
+bool GetInFolderParsingName(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& name);
 // IsFileShown for one item of a listed folder, the path taken from the folder.
 bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
                        bool showSystemFiles);
@@ -130,6 +133,8 @@ bool GetDisplayCaption(IShellFolder* folder, PCUITEMID_CHILD relative, std::stri
 // The whole listing: the desktop folder (borrowed), the owner window for the
 // enumeration and the two view flags are given. `folder` is the absolute list of the
 // folder to read, or null (or the empty list) for the desktop itself; it is borrowed.
+// A file-system folder whose path is too long for the shell's enumeration is read from
+// the file system (longfolder.h), its items' facts asked of the folder as for any other.
 // Raises nothing: a failure ends the listing quietly with the entries gathered so far.
 void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* desktop, HWND owner,
                     bool showHiddenItems, bool showSystemFiles,
@@ -158,8 +163,9 @@ ComPtr<IShellFolder> BindListedFolder(PCIDLIST_ABSOLUTE folder, IShellFolder* de
 // folder's way), in the same order, by the same rules, each with its relative list and
 // no icon. `folder` is the listed folder's absolute list (null for the desktop); an
 // item's absolute list is made from it only for a moment, where a path can't be had
-// otherwise. Two differences: an item is not left out because its icon can't be had
-// (it is shown without one), and a shortcut's caption and attributes are the folder's
+// otherwise; a folder too deep for the shell's enumeration is read from the file system
+// as there. Two differences: an item is not left out because its icon can't be had (it
+// is shown without one), and a shortcut's caption and attributes are the folder's
 // (which the file-information call gives them too). keepGoing, when given, is asked
 // every so often; once it says false the listing stops, frees what it gathered and
 // returns false. Raises nothing: another failure ends the listing quietly with the

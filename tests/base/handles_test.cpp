@@ -76,6 +76,24 @@ TEST(Owners, FileHandleTakesNoInvalidHandle) {
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);  // closed, so deleted
 }
 
+TEST(Owners, FindHandleTakesNoInvalidHandleAndEndsTheSearch) {
+    EXPECT_FALSE(FindHandle(INVALID_HANDLE_VALUE));
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    WIN32_FIND_DATAA data{};
+    HANDLE raw = nullptr;
+    {
+        const UniqueFind search = FindHandle(FindFirstFileA((std::string(windows) + "\\*").c_str(), &data));
+        ASSERT_TRUE(search);
+        raw = search.get();
+        EXPECT_TRUE(FindNextFileA(raw, &data));
+    }
+    // The search is over: the handle names nothing any more.
+    SetLastError(0);
+    EXPECT_FALSE(FindNextFileA(raw, &data));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 TEST(Owners, GdiObjectsIconsAndMenusAreGoneWithTheirOwners) {
     HBRUSH brush = nullptr;
     HICON icon = nullptr;

@@ -200,6 +200,38 @@ TEST(Utf, CutKeepsPairsWhole) {
     }
 }
 
+// The bytes of one character, as Utf8ToWide reads them: texts split where characters
+// start convert piece by piece to the same UTF-16 as whole.
+TEST(Utf, CharacterBytes) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::size_t> lengths;
+    };
+    const Case cases[] = {
+        {"empty", "", {}},
+        {"ASCII", "ab", {1, 1}},
+        {"two, three and four bytes", "\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x98\x80", {2, 3, 4}},
+        {"a lone surrogate's form", "\xED\xA0\xBDx", {3, 1}},
+        {"a cut sequence", "\xE6\x9D" "a", {1, 1, 1}},
+        {"a stray continuation", "\x80\xBF", {1, 1}},
+        {"Western text", "Caf\xE9", {1, 1, 1, 1}},
+        {"overlong and beyond U+10FFFF", "\xC0\x80\xF4\x90\x80\x80", {1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::size_t> lengths;
+        std::wstring pieces;
+        for (std::size_t pos = 0; pos < c.text.size(); pos += lengths.back()) {
+            lengths.push_back(Utf8CharBytes(c.text, pos));
+            pieces += Utf8ToWide(c.text.substr(pos, lengths.back()));
+        }
+        EXPECT_EQ(lengths, c.lengths);
+        EXPECT_EQ(Hex(pieces), Hex(Utf8ToWide(c.text)));
+        EXPECT_EQ(Utf8CharBytes(c.text, c.text.size()), 0u);
+    }
+}
+
 // Where wchar_t is wider than 16 bits an element above 0xFFFF is no UTF-16 unit.
 TEST(Utf, ElementsAboveSixteenBitsAreReplaced) {
     if (sizeof(wchar_t) == 2) GTEST_SKIP() << "wchar_t holds 16 bits here";

@@ -1,7 +1,8 @@
 """larkspin.exe end to end under Wine: the menu pops up with its top-left corner exactly
 at the pointer's place at start; the keyboard opens a submenu and chooses an item, which
 the shell starts, and so do the mouse's hover and click; Escape closes the menu but the program stays, windowless, until
-another program takes activation."""
+another program takes activation; with its menu or a submenu up it ends as soon as another
+program takes activation; folders deeper than the classic path limit list their items."""
 import os
 import shutil
 import sys
@@ -99,10 +100,91 @@ def check_unresolvable_root_shows_one_item(s):
     assert p.wait(20) == 0
 
 
+def ends_soon(p, seconds=5):
+    """The exit code when the program ends within seconds, else None."""
+    try:
+        return p.wait(seconds)
+    except TimeoutError:
+        return None
+
+
+def check_deactivated_with_menu_up_ends(s):
+    top, log = fixture(s)
+    mouse_move(250, 200)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
+    wait_for(lambda: menu_at(250, 200), what="menu at the pointer")
+    time.sleep(0.3)
+    # Another program takes the foreground while the menu is still up: the menu goes
+    # and the program ends, with no click or key needed.
+    g = s.start(s.bin("tests/e2e/grabfocus.exe"))
+    code = ends_soon(p)
+    g.wait(20)
+    assert code == 0, "larkspin still running (or ended with %r) after losing activation" % code
+    assert not on_screen_windows()
+    assert not read_log(log)
+
+
+def check_deactivated_with_submenu_up_ends(s):
+    top, log = fixture(s)
+    mouse_move(250, 200)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
+    wait_for(lambda: menu_at(250, 200), what="menu at the pointer")
+    time.sleep(0.3)
+    keys("Down", "Right")
+    wait_for(lambda: len(on_screen_windows()) >= 2, what="submenu of Tools")
+    g = s.start(s.bin("tests/e2e/grabfocus.exe"))
+    code = ends_soon(p)
+    g.wait(20)
+    assert code == 0, "larkspin still running (or ended with %r) after losing activation" % code
+    assert not on_screen_windows()
+    assert not read_log(log)
+
+
+def check_deep_folders_list_their_items(s):
+    """Levels of 40-character folder names, down to three levels below the first one
+    whose path is longer than 260 characters. Each level holds the next one and a file
+    (the last one two files), so every submenu opened with the keys shows two items,
+    none "(Leer)"."""
+    top = s.mkdir("deep")
+    name = lambda level: ("L%02d" % level).ljust(40, "x")
+    levels = 1
+    while len(s.winpath(top)) + 41 * (levels - 3) <= 260:
+        levels += 1
+    path = top
+    for level in range(1, levels + 1):
+        path = os.path.join(path, name(level))
+        os.makedirs(path)
+        with open(os.path.join(path, "file.txt"), "w") as f:
+            f.write("x")
+    with open(os.path.join(path, "other.txt"), "w") as f:
+        f.write("x")
+    mouse_move(20, 20)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
+    wait_for(lambda: menu_at(20, 20), what="menu at the pointer")
+    time.sleep(0.3)
+    keys("Down")
+    for level in range(1, levels + 1):
+        # Right opens the selected folder's submenu and selects its first item, the next
+        # level's folder.
+        keys("Right")
+        wait_for(lambda: len(on_screen_windows()) >= level + 1, what="the submenu of level %d" % level)
+    time.sleep(0.5)
+    menus = on_screen_windows()
+    assert len(menus) == levels + 1, menus
+    top_menu = menu_at(20, 20)
+    heights = sorted(set(w[6] for w in menus if w != top_menu))
+    # The top level holds one item (the first level); every submenu two.
+    assert len(heights) == 1 and heights[0] > top_menu[6] + 10, (heights, top_menu)
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    assert p.wait(20) == 0
+
+
 def main():
     checks = [check_keys_choose_and_shell_starts, check_mouse_opens_submenu_and_chooses,
               check_escape_keeps_running_until_deactivated,
-              check_unresolvable_root_shows_one_item]
+              check_unresolvable_root_shows_one_item,
+              check_deactivated_with_menu_up_ends, check_deactivated_with_submenu_up_ends,
+              check_deep_folders_list_their_items]
     passed = failed = 0
     for check in checks:
         with Session("larkspin_" + check.__name__) as s:

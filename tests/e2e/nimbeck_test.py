@@ -264,8 +264,92 @@ def read_error():
               len(colours) == 2 and colours[0] == RED and colours[1] != BLUE, colours)
 
 
+def damaged_icon_files():
+    """Icon files whose directory points past their end (the system's reader faults on
+    them) give no explicit icon: their entries show their folder's icon, and the entries
+    around them keep their own."""
+    with Session("nimbeck_badicons") as s:
+        app = setup(s, "[Red]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n"
+                       "[Count]\r\nParameter=$APP\r\nIconFile=$APP\\count.ico\r\n"
+                       "[Blue]\r\nParameter=$APP\r\nIconFile=$APP\\blue.ico\r\n"
+                       "[Offset]\r\nParameter=$APP\r\nIconFile=$APP\\offset.ico\r\n"
+                       "[Green]\r\nParameter=$APP\r\nIconFile=$APP\\green.ico\r\n")
+        with open(os.path.join(app, "count.ico"), "wb") as f:
+            f.write(bytes.fromhex("00000100ffff10100000010020002800000016000000"))
+        with open(os.path.join(app, "offset.ico"), "wb") as f:
+            f.write(bytes.fromhex("000001000100101000000100200028040000f0ffff7f"))
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        try:
+            tray = wait_for(tray_window, timeout=30, what="tray window")
+        except TimeoutError:
+            tray = None
+        time.sleep(1.5)
+        check("nimbeck runs with damaged icon files in its list", p.running() and tray is not None)
+        colours = icon_colours(s, tray, 5) if tray else []
+        check("good icons kept around the damaged ones",
+              len(colours) == 5 and [colours[0], colours[2], colours[4]] == [RED, BLUE, GREEN], colours)
+        # The folder's icon: none of the three colours, and not the tray's bare background.
+        shot = s.file("tray.png")
+        background = pixel(shot, tray[3] + tray[5] - 4, tray[4] + tray[6] // 2) if tray else None
+        drawn = []
+        if tray:
+            for i in (1, 3):
+                x, y = icon_point(tray, i)
+                drawn.append(len({c for row in crop_rgb(shot, x - 8, y - 8, 16, 16) for c in row} - {background}) > 0)
+        check("the damaged ones show an icon of their own folder",
+              len(colours) == 5 and all(c not in (RED, BLUE, GREEN) for c in (colours[1], colours[3]))
+              and drawn == [True, True], (colours, background, drawn))
+
+
+def programs_running(s, name):
+    """Process ids of the session's Wine processes running the program file name."""
+    pids = []
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                env = f.read().split(b"\0")
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                cmdline = f.read().replace(b"\0", b" ").decode(errors="replace")
+        except OSError:
+            continue
+        if ("WINEPREFIX=" + s.prefix).encode() in env and name.lower() in cmdline.lower():
+            pids.append(int(pid))
+    return pids
+
+
+def quick_double_clicks():
+    """The real larkspin beside nimbeck: quick double clicks on an "lk" icon start one
+    larkspin after the other, each taking activation from the one before while its menu
+    is up. Once the last one loses activation, none is left."""
+    with Session("nimbeck_quick") as s:
+        app = setup(s, "[Red]\r\nParameter=$APP\\my folder\r\nIconFile=$APP\\red.ico\r\n")
+        os.makedirs(os.path.join(app, "my folder", "sub"))
+        shutil.copy(s.bin("menu/larkspin.exe"), os.path.join(app, "larkspin.exe"))
+        p = s.start(os.path.join(app, "nimbeck.exe"))
+        tray = wait_for(tray_window, timeout=30, what="tray window")
+        time.sleep(1.0)
+        for _ in range(20):
+            click(1, *icon_point(tray, 0), repeat=2)
+            time.sleep(0.2)
+        # Let every started larkspin come up, then take activation from the last one.
+        time.sleep(3.0)
+        started = len(programs_running(s, "larkspin.exe"))
+        g = s.start(s.bin("tests/e2e/grabfocus.exe"))
+        g.wait(20)
+        try:
+            left = wait_for(lambda: not programs_running(s, "larkspin.exe"), timeout=20, what="larkspin ended")
+        except TimeoutError:
+            left = False
+        check("no larkspin is left after quick double clicks (%d were running)" % started, left,
+              programs_running(s, "larkspin.exe"))
+        check("nimbeck runs on", p.running())
+
+
 def main():
-    for scenario in (main_scenario, no_usable_entry, zero_icon, larkspin_missing, read_error):
+    for scenario in (main_scenario, no_usable_entry, zero_icon, larkspin_missing, read_error,
+                     damaged_icon_files, quick_double_clicks):
         try:
             scenario()
         except Exception as error:  # a scenario that breaks counts as one failure

@@ -194,7 +194,7 @@ def path_arguments(wide):
             larkspin = os.path.join(os.path.dirname(links), "larkspin.exe")
             shutil.copy(s.bin("menu/larkspin.exe"), larkspin)
             ascii_link = os.path.join(links, "made.lnk")
-            rc = s.run(s.bin("tray/makeshortcut.exe"), [s.winpath(ascii_link), s.winpath(target)])
+            rc = s.run(s.bin("tools/makeshortcut.exe"), [s.winpath(ascii_link), s.winpath(target)])
             name = "Ελληνικά 😀.lnk"
             os.rename(ascii_link, os.path.join(links, name))
             before = len(read_records(log))
@@ -276,12 +276,13 @@ def wait_tip(s, tiptext, point):
         return []
 
 
-def nimbeck_entries(encoding, folder_name, tool_name, icon_folder_names, hints, parameter):
+def nimbeck_entries(encoding, folder_name, tool_name, icon_folder_names, hints, parameter, app_name="app"):
     """nimbeck with two entries, an "lk" entry (red icon) whose Parameter is a folder and
-    an "app" entry (blue icon), in a list file saved in encoding."""
+    an "app" entry (blue icon), in a list file saved in encoding; nimbeck and the larkspin
+    it starts lie in the folder app_name."""
     label = encoding.replace("-", "")
     with Session("unicode_nimbeck_" + label) as s:
-        app = s.mkdir("app")
+        app = s.mkdir(app_name)
         shutil.copy(s.bin("tray/nimbeck.exe"), app)
         shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(app, "larkspin.exe"))
         tiptext = os.path.join(app, "tiptext.exe")
@@ -373,8 +374,9 @@ def nimbeck_code_page_list():
 
 def nimbeck_unicode_lists():
     for encoding in ("utf-8", "utf-16"):
-        nimbeck_entries(encoding, "東京", "😀 tool.exe", ["Ελληνικά", "Привет"],
-                        ["Привет 東京 Ελληνικά 😀|more", "a" * 62 + "😀 beyond the tip"], '"Café résumé.txt" 東京 😀')
+        nimbeck_entries(encoding, "東京 データ", "😀 tool.exe", ["Ελληνικά", "Привет"],
+                        ["Привет 東京 Ελληνικά 😀|more", "a" * 62 + "😀 beyond the tip"], '"Café résumé.txt" 東京 😀',
+                        app_name="app שלום 😀")
 
 
 def main():

@@ -28,6 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(HasNonAscii(bytes) == HasNonAscii(encoded));
     // What the decoder made converts back to itself.
     Check(Utf8ToWide(encoded) == decoded);
+    // Split where characters start, the pieces convert to the same units as the whole.
+    std::wstring pieces;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t length = Utf8CharBytes(bytes, pos);
+        Check(length >= 1 && length <= 4 && pos + length <= bytes.size());
+        pieces += Utf8ToWide(bytes.substr(pos, length));
+        pos += length;
+    }
+    Check(pieces == decoded);
 
     // Units to UTF-8 and back: exactly the same units, lone surrogates included.
     std::wstring units;

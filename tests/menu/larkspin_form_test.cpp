@@ -433,10 +433,11 @@ TEST_F(LarkspinForm, GetPathTakesOnlyPlainFoldersAndFreesWhatItRefuses) {
     }
 }
 
-SHELLEXECUTEINFOA gExecuted;
+// The item's list goes to the shell through the wide call.
+SHELLEXECUTEINFOW gExecuted;
 int gExecutions = 0;
 
-BOOL WINAPI FakeShellExecuteEx(SHELLEXECUTEINFOA* info) {
+BOOL WINAPI FakeShellExecuteEx(SHELLEXECUTEINFOW* info) {
     gExecuted = *info;
     ++gExecutions;
     return TRUE;
@@ -446,11 +447,11 @@ TEST_F(LarkspinForm, ExecuteItemHandsTheShellTheRecordsList) {
     const TMenuItem& top = Open(folder_);
     TMenuItem* file = Find(top, "A && B.txt");
     ASSERT_NE(file, nullptr);
-    ImportHook hook("shell32.dll", "ShellExecuteExA", reinterpret_cast<void*>(&FakeShellExecuteEx));
+    ImportHook hook("shell32.dll", "ShellExecuteExW", reinterpret_cast<void*>(&FakeShellExecuteEx));
     gExecutions = 0;
     file->Click();
     ASSERT_EQ(gExecutions, 1);
-    EXPECT_EQ(gExecuted.cbSize, sizeof(SHELLEXECUTEINFOA));
+    EXPECT_EQ(gExecuted.cbSize, sizeof(SHELLEXECUTEINFOW));
     EXPECT_EQ(gExecuted.fMask, static_cast<ULONG>(SEE_MASK_INVOKEIDLIST));
     EXPECT_EQ(gExecuted.hwnd, form->Handle());
     EXPECT_EQ(gExecuted.nShow, SW_SHOWNORMAL);

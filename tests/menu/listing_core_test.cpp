@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <cstdint>
+#include <iterator>
 #include <functional>
 #include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "listcore.h"
@@ -153,3 +157,126 @@ TEST(HoareSort, InconsistentComparisonsStayInRange) {
 }
 
 }  // namespace
+
+TEST(ShortcutMayBeLoaded, Table) {
+    // Header size 0x4C and the shell link class, flags with a target list, then a list
+    // of one 4-byte item and its terminator.
+    std::vector<std::uint8_t> whole = {0x4C, 0x00, 0x00, 0x00, 0x01, 0x14, 0x02, 0x00, 0x00, 0x00,
+                                       0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46, 0x01};
+    whole.resize(76, 0);
+    const std::uint8_t list[] = {0x06, 0x00, 0x04, 0x00, 0xAB, 0xCD, 0x00, 0x00};
+    whole.insert(whole.end(), std::begin(list), std::end(list));
+    std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + 80);
+    std::vector<std::uint8_t> flipped = whole;
+    flipped[78] = 0xFF;  // an item count past the list's end
+    std::vector<std::uint8_t> larger = whole;
+    larger[76] = 0x0A;  // a section 2 bytes larger than its list
+    larger.insert(larger.end(), {0x11, 0x22});
+    const std::vector<std::uint8_t> text(200, 'a');
+    struct Case { const char* name; const char* path; const std::vector<std::uint8_t>* head; bool loaded; };
+    const Case cases[] = {
+        {"whole shortcut", "C:\\a\\good.lnk", &whole, true},
+        {"whole shortcut, capital extension", "C:\\a\\GOOD.LNK", &whole, true},
+        {"cut shortcut", "C:\\a\\cut.lnk", &cut, false},
+        {"flipped count", "C:\\a\\flip.lnk", &flipped, false},
+        {"section larger than its list", "C:\\a\\larger.lnk", &larger, false},
+        {"text under a shortcut's name", "C:\\a\\text.lnk", &text, false},
+        {"damaged shortcut under another name", "C:\\a\\flip.dat", &flipped, false},
+        {"another kind of shortcut file", "C:\\a\\site.url", &text, true},
+        {"a program shortcut", "C:\\a\\tool.pif", &text, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortcutMayBeLoaded(c.path, c.head->data(), c.head->size()), c.loaded) << c.name;
+    }
+}
+
+TEST(LongPathForm, Table) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\a\\b", "\\\\?\\C:\\a\\b"},
+        {"z:\\deep", "\\\\?\\z:\\deep"},
+        {"\\\\server\\share\\x", "\\\\?\\UNC\\server\\share\\x"},
+        {"\\\\?\\C:\\already", "\\\\?\\C:\\already"},
+        {"relative\\path", "relative\\path"},
+        {"C:relative", "C:relative"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LongPathForm(c.first), c.second) << c.first;
+}
+
+TEST(LongPathForm, WideTable) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\a\\b", L"\\\\?\\C:\\a\\b"},
+        {L"\\\\server\\share\\x", L"\\\\?\\UNC\\server\\share\\x"},
+        {L"\\\\?\\C:\\already", L"\\\\?\\C:\\already"},
+        {L"relative", L"relative"},
+        {L"", L""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LongPathForm(std::wstring(c.first)), c.second);
+}
+
+TEST(PathLimit, CutAndOwnEnumerationBounds) {
+    // The shell's classic buffers hold 259 characters: a path handed back that long may
+    // have been cut; a folder path of 260 or more is beyond the shell's enumeration.
+    EXPECT_FALSE(PathMayBeCut(0));
+    EXPECT_FALSE(PathMayBeCut(258));
+    EXPECT_TRUE(PathMayBeCut(259));
+    EXPECT_TRUE(PathMayBeCut(4000));
+    EXPECT_FALSE(NeedsOwnEnumeration(3));
+    EXPECT_FALSE(NeedsOwnEnumeration(259));
+    EXPECT_TRUE(NeedsOwnEnumeration(260));
+    EXPECT_TRUE(NeedsOwnEnumeration(32767));
+}
+
+TEST(JoinPath, OneSeparator) {
+    EXPECT_EQ(JoinPath(L"C:\\", L"a"), L"C:\\a");
+    EXPECT_EQ(JoinPath(L"C:\\x", L"a"), L"C:\\x\\a");
+    EXPECT_EQ(JoinPath(L"\\\\s\\share\\", L"a b"), L"\\\\s\\share\\a b");
+    EXPECT_EQ(JoinPath(L"", L"a"), L"a");
+}
+
+TEST(PathRootLength, Table) {
+    const std::pair<const wchar_t*, std::size_t> cases[] = {
+        {L"C:\\", 3},
+        {L"c:\\users\\deep", 3},
+        {L"\\\\server\\share\\a\\b", 15},
+        {L"\\\\server\\share", 14},
+        {L"\\\\server", 0},
+        {L"\\\\\\share\\a", 0},   // no server name
+        {L"\\\\server\\\\a", 0},  // no share name
+        {L"\\\\?\\C:\\a", 0},
+        {L"\\\\.\\pipe\\x", 0},
+        {L"C:relative", 0},
+        {L"relative\\a", 0},
+        {L"1:\\a", 0},
+        {L"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PathRootLength(c.first), c.second) << std::string(c.first, c.first + std::wcslen(c.first));
+}
+
+TEST(IsOwnEnumerationEntry, HiddenDotsAndSystem) {
+    struct Case {
+        const wchar_t* name;
+        std::uint32_t attributes;
+        bool withoutHidden;
+        bool withHidden;
+    };
+    const Case cases[] = {
+        {L"plain.txt", 0x20, true, true},
+        {L"folder", 0x10, true, true},
+        {L"system.txt", 0x04, true, true},  // the extension filter judges it later
+        {L"hidden.txt", 0x22, false, true},
+        {L"hidden and system", 0x26, false, true},
+        {L"hidden folder", 0x12, false, true},
+        {L"read-only", 0x01, true, true},
+        {L".", 0x10, false, false},
+        {L"..", 0x10, false, false},
+        {L"...", 0x10, true, true},  // a name, not the parent
+        {L"", 0x20, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.name, c.name + std::wcslen(c.name));
+        EXPECT_EQ(IsOwnEnumerationEntry(c.name, c.attributes, false), c.withoutHidden) << name;
+        EXPECT_EQ(IsOwnEnumerationEntry(c.name, c.attributes, true), c.withHidden) << name;
+    }
+}

@@ -41,6 +41,12 @@ TEST(SplitCommandLine, Table) {
         {"l.exe a\"b c\"d", Args{"l.exe", "ab cd"}},                 // quotes inside an argument
         {"l.exe \"\"", Args{"l.exe", ""}},                           // an empty quoted argument
         {"l.exe\tsf:link.lnk", Args{"l.exe", "sf:link.lnk"}},
+        // The command line in UTF-8: only ASCII blanks and quotes count, as before.
+        {"l.exe C:\\data\\\u6771\u4eac", Args{"l.exe", "C:\\data\\\u6771\u4eac"}},
+        {"l.exe \"C:\\Caf\u00e9 r\u00e9sum\u00e9\" x", Args{"l.exe", "C:\\Caf\u00e9 r\u00e9sum\u00e9", "x"}},
+        {"l.exe sf:\U0001F600\u00a0\u3000.lnk",
+         Args{"l.exe", "sf:\U0001F600\u00a0\u3000.lnk"}},  // no ASCII blank
+        {"l.exe \u05e9\u05dc\u05d5\u05dd \u041f", Args{"l.exe", "\u05e9\u05dc\u05d5\u05dd", "\u041f"}},
     };
     for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
 }

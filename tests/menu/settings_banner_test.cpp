@@ -248,6 +248,31 @@ TEST_F(Settings, OpenSettingsKeyReadsAndCreatesOnlyWhenAllowed) {
     RegCloseKey(probe);
 }
 
+// Texts are stored in UTF-16 and read through the wide call: a value of any size (an odd
+// one too, or one without its terminator) gives its whole units up to the first zero, in
+// any script, and an error quotes the text as stored.
+TEST_F(Settings, TextsReadAsTheirUtf16Units) {
+    const auto setWide = [](const wchar_t* name, const std::wstring& text, DWORD bytes) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Orrinwick Software\\Larkspin", 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()), bytes),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    };
+    SetString("Bitmap", picture_);
+    setWide(L"Color", L"clRedX", 11);  // no terminator, and half of the "X"
+    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(BannerColor, 0x0000FF);
+    setWide(L"Color", L"clBlue", 12);  // no terminator
+    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(BannerColor, 0xFF0000);
+    const std::wstring cyrillic = L"\u043a\u0440\u0430\u0441\u043d\u044b\u0439 \U0001F600";
+    setWide(L"Color", cyrillic, static_cast<DWORD>((cyrillic.size() + 1) * sizeof(wchar_t)));
+    ExpectError("'\u043a\u0440\u0430\u0441\u043d\u044b\u0439 \U0001F600' is not a valid integer value");
+}
+
 TEST_F(Settings, StringsWithoutTerminatorAndWithEmbeddedZero) {
     SetValue("Bitmap", REG_SZ, picture_.data(), static_cast<DWORD>(picture_.size()));  // no trailing zero
     EXPECT_EQ(LoadBanner(), 6);
@@ -256,4 +281,83 @@ TEST_F(Settings, StringsWithoutTerminatorAndWithEmbeddedZero) {
     SetValue("Color", REG_SZ, twoParts, sizeof(twoParts));
     EXPECT_EQ(LoadBanner(), 6);
     EXPECT_EQ(BannerColor, 0x0000FF);
+}
+
+namespace {
+
+// A uniform 24-bit picture file, written without building it pixel by pixel: the top
+// half (rows rounded down) one colour, the rest another, the top-left pixel a third.
+std::vector<std::uint8_t> TwoColourPicture(int width, int height, std::uint32_t top, std::uint32_t bottom,
+                                           std::uint32_t topLeft) {
+    BmpFields s;
+    s.width = width;
+    s.height = height;  // bottom-up rows
+    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    s.pixels.resize(stride * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;  // stored bottom-up
+        const std::uint32_t colour = y < height / 2 ? top : bottom;
+        std::uint8_t* line = &s.pixels[stride * static_cast<std::size_t>(row)];
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = (x == 0 && y == 0) ? topLeft : colour;
+            line[3 * x] = static_cast<std::uint8_t>(c);
+            line[3 * x + 1] = static_cast<std::uint8_t>(c >> 8);
+            line[3 * x + 2] = static_cast<std::uint8_t>(c >> 16);
+        }
+    }
+    return MakeBmpFile(s);
+}
+
+}  // namespace
+
+// Pictures too large for the screen where the menu pops up are scaled down to the
+// margin's bound (an eighth of the work area's width, 160 on a 1280-pixel screen), with
+// their aspect ratio, and cut to the monitor's height; the fill colour is still the
+// whole picture's top-left pixel.
+TEST_F(Settings, PicturesAreFittedToTheScreen) {
+    const TMenuScreen screen{1280, 1024, 1.0};
+    struct Case {
+        const char* name;
+        int width, height;
+        int margin;
+        int keptWidth, keptHeight;
+        std::uint32_t keptTop;  // the colour of the kept picture's top row
+    };
+    const Case cases[] = {
+        {"one row of 16384", 16384, 1, 160, 158, 1, 0xC00000},
+        {"4096 square", 4096, 4096, 160, 158, 158, 0x0000C0},
+        {"widest kept as it is", 158, 300, 160, 158, 300, 0x0000C0},
+        {"one column wider", 159, 318, 160, 158, 316, 0x0000C0},
+        {"tall and narrow: its lowest rows", 30, 3000, 32, 30, 1024, 0xC00000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFileBytes(
+            folder_ + "fit.bmp", TwoColourPicture(c.width, c.height, 0x0000C0, 0xC00000, 0x123456));
+        SetString("Bitmap", path);
+        EXPECT_EQ(LoadBanner(screen), c.margin);
+        EXPECT_EQ(BannerColor, 0x563412);  // 0x00BBGGRR of the top-left pixel
+        const DibPixels picture(BannerBitmap);
+        EXPECT_EQ(picture.width, c.keptWidth);
+        EXPECT_EQ(picture.height, c.keptHeight);
+        ASSERT_NE(picture.bits, nullptr);
+        // The lowest row is the picture's lower colour; the top row shows what was kept.
+        EXPECT_EQ(picture.At(picture.width - 1, picture.height - 1), 0xC00000u);
+        EXPECT_EQ(picture.At(picture.width - 1, 0), c.keptTop);
+    }
+}
+
+// The built-in picture and small files stay as they are on any screen: the bound never
+// goes below 32 pixels.
+TEST_F(Settings, SmallPicturesAreKeptOnSmallScreens) {
+    for (const TMenuScreen& screen :
+         {TMenuScreen{1280, 1024, 1.0}, TMenuScreen{200, 150, 1.0}, TMenuScreen{0, 0, 1.0}}) {
+        DeleteSettings();
+        EXPECT_EQ(LoadBanner(screen), 27);
+        const DibPixels builtIn(BannerBitmap);
+        EXPECT_EQ(builtIn.height,
+                  screen.MonitorHeight > 0 && screen.MonitorHeight < 140 ? screen.MonitorHeight : 140);
+        SetString("Bitmap", picture_);
+        EXPECT_EQ(LoadBanner(screen), 6);
+    }
 }

@@ -279,3 +279,33 @@ TEST(LinkFile, ListSoundnessTable) {
         EXPECT_EQ(LinkFileListIsSound(c.head.data(), c.head.size()), c.sound) << c.name;
     }
 }
+
+// The stricter check for shortcuts met while listing: the list must also end exactly
+// where its section ends, since the loader reads the later sections from there.
+TEST(LinkFile, ListFillsSectionTable) {
+    const Bytes good = MakeList({{0x1F, 0x50}, {}, Bytes(300, 0x41)});
+    Bytes largerSection = LinkHead(true, good, static_cast<long>(good.size()) + 85);
+    largerSection.resize(largerSection.size() + 85, 0x33);
+    Bytes trailing = LinkHead(true, good);
+    trailing.insert(trailing.end(), 500, 0x77);
+
+    struct Case { const char* name; Bytes head; bool fills; };
+    const Case cases[] = {
+        {"header without a list", LinkHead(false), true},
+        {"header and a whole list", LinkHead(true, good), true},
+        {"more sections after the list", trailing, true},
+        {"empty list", LinkHead(true, MakeList({})), true},
+        {"terminator before the section's end", LinkHead(true, Bytes{0x03, 0x00, 0xAB, 0x00, 0x00, 0x99}), false},
+        {"section larger than its list", largerSection, false},
+        {"list cut", Cut(LinkHead(true, good), 78 + good.size() - 1), false},
+        {"section smaller than the list", LinkHead(true, good, 8), false},
+        {"text file", Bytes(200, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LinkFileListFillsSection(c.head.data(), c.head.size()), c.fills) << c.name;
+        // Whatever fills its section is sound.
+        if (c.fills) {
+            EXPECT_TRUE(LinkFileListIsSound(c.head.data(), c.head.size())) << c.name;
+        }
+    }
+}

@@ -16,7 +16,7 @@
 #include "spy_allocator.h"
 #include "test_files.h"
 #include "textbytes.h"
-#include "widetext.h"
+#include "utf.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -87,7 +87,7 @@ TEST_F(ShortcutTest, NoListFromAnythingElse) {
     WriteFolderShortcut("Drives.lnk");
     WriteFileBytes(root_ + "\\sflinks\\notes.lnk", std::string("hello, this is not a shortcut\r\n"));
     WriteFileBytes(root_ + "\\sflinks\\empty.lnk", std::string());
-    WriteShortcut(AnsiToWide(root_ + "\\sflinks\\Blank.lnk"), [](IShellLinkA*) {});
+    WriteShortcut(Utf8ToWide(root_ + "\\sflinks\\Blank.lnk"), [](IShellLinkW*) {});
     const std::string cases[] = {
         SfPath("sf:Missing.lnk"),
         SfPath("sf:Drives"),  // only "Drives.lnk" exists
@@ -146,17 +146,26 @@ TEST_F(ShortcutTest, CutAndDamagedShortcuts) {
     }
 }
 
-// A file name in the system's ANSI code page reaches the file.
-TEST_F(ShortcutTest, AnsiFileName) {
-    const std::wstring wideName = L"\u00C4rger \u00E9t\u00E9.lnk";
-    char ansi[64] = {};
-    BOOL lost = FALSE;
-    WideCharToMultiByte(CP_ACP, 0, wideName.c_str(), -1, ansi, sizeof(ansi), nullptr, &lost);
-    if (lost) GTEST_SKIP() << "code page " << GetACP() << " lacks the letters";
-    WriteShortcut(AnsiToWide(root_) + L"\\sflinks\\" + wideName,
-                  [&](IShellLinkA* link) { ASSERT_EQ(link->SetPath(target_.c_str()), S_OK); });
-    UniqueIdList list(ShortcutToIdList(SfPath(std::string("sf:") + ansi)));
-    EXPECT_NE(list, nullptr) << "code page " << GetACP();
+// A file name in any script, given in UTF-8, reaches the file: letters of the Western
+// code page as before, and names that no single code page holds.
+TEST_F(ShortcutTest, FileNameInAnyScript) {
+    const char* const names[] = {
+        "\u00C4rger \u00E9t\u00E9.lnk",
+        "\u6771\u4eac.lnk",
+        "\u041f\u0440\u0438\u0432\u0435\u0442 \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac.lnk",
+        "\U0001F600 \u05e9\u05dc\u05d5\u05dd.lnk",
+    };
+    for (const char* name : names) {
+        WriteShortcut(Utf8ToWide(root_ + "\\sflinks\\" + name), [&](IShellLinkW* link) {
+            ASSERT_EQ(link->SetPath(Utf8ToWide(target_).c_str()), S_OK);
+        });
+        UniqueIdList list(ShortcutToIdList(SfPath(std::string("sf:") + name)));
+        EXPECT_NE(list, nullptr) << name;
+    }
+    // Bytes that are no UTF-8 stand for their Western letters: the name as the 8-bit
+    // text of a Western system still finds the file.
+    UniqueIdList western(ShortcutToIdList(SfPath("sf:\xC4rger \xE9t\xE9.lnk")));
+    EXPECT_NE(western, nullptr);
 }
 
 // Reading needs no write access: a shortcut that nobody may open for writing still
@@ -180,7 +189,7 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
     auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     if (unixName == nullptr) GTEST_SKIP() << "not under Wine";
-    char* hostPath = unixName(AnsiToWide(path).c_str());
+    char* hostPath = unixName(Utf8ToWide(path).c_str());
     ASSERT_NE(hostPath, nullptr);
     const std::string host = hostPath;
     HeapFree(GetProcessHeap(), 0, hostPath);
@@ -211,7 +220,7 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
     // Control: opening the link for reading and writing is refused.
     ComPtr<IPersistFile> file;
     ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&file)), S_OK);
-    EXPECT_NE(file->Load(AnsiToWide(path).c_str(), STGM_READWRITE), S_OK);
+    EXPECT_NE(file->Load(Utf8ToWide(path).c_str(), STGM_READWRITE), S_OK);
 
     Spy().Reset();
     UniqueIdList list(ShortcutToIdList(path));
@@ -226,10 +235,10 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
 namespace {
 
 // An object that offers IUnknown and, when it has a real link to lend, that link's
-// IShellLinkA, but never IPersistFile.
+// IShellLinkW (the interface the reader asks for), but never IPersistFile.
 class PartialLink : public IUnknown {
 public:
-    IShellLinkA* lend = nullptr;
+    IShellLinkW* lend = nullptr;
     LONG refs = 1;
     STDMETHODIMP QueryInterface(REFIID riid, void** out) override {
         if (riid == IID_IUnknown) {
@@ -237,7 +246,7 @@ public:
             AddRef();
             return S_OK;
         }
-        if (riid == IID_IShellLinkA && lend != nullptr) return lend->QueryInterface(riid, out);
+        if (riid == IID_IShellLinkW && lend != nullptr) return lend->QueryInterface(riid, out);
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -267,7 +276,7 @@ HRESULT WINAPI FakeCoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD conte
 }  // namespace
 
 TEST(ShortcutErrors, LinkObjectFailuresRaise) {
-    ComPtr<IShellLinkA> realLink;
+    ComPtr<IShellLinkW> realLink;
     ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&realLink)), S_OK);
     PartialLink bare, linkOnly;
     linkOnly.lend = realLink.Get();
@@ -276,7 +285,7 @@ TEST(ShortcutErrors, LinkObjectFailuresRaise) {
     const Case cases[] = {
         {"class not registered", REGDB_E_CLASSNOTREG, nullptr, REGDB_E_CLASSNOTREG},
         {"COM not initialised", CO_E_NOTINITIALIZED, nullptr, CO_E_NOTINITIALIZED},
-        {"no IShellLinkA", S_OK, &bare, E_NOINTERFACE},
+        {"no IShellLinkW", S_OK, &bare, E_NOINTERFACE},
         {"no IPersistFile", S_OK, &linkOnly, E_NOINTERFACE},
     };
     ImportHook hook("ole32.dll", "CoCreateInstance", reinterpret_cast<void*>(&FakeCoCreateInstance));

@@ -5,7 +5,7 @@
 
 #include "spy_allocator.h"
 #include "test_bytes.h"
-#include "widetext.h"
+#include "utf.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -46,7 +46,7 @@ PIDLIST_ABSOLUTE ParseName(const std::wstring& name) {
     return static_cast<PIDLIST_ABSOLUTE>(list.release());
 }
 
-PIDLIST_ABSOLUTE ParseName(const std::string& name) { return ParseName(AnsiToWide(name)); }
+PIDLIST_ABSOLUTE ParseName(const std::string& name) { return ParseName(Utf8ToWide(name)); }
 
 PIDLIST_ABSOLUTE MyComputerList() { return ParseName(kMyComputerName); }
 
@@ -75,8 +75,8 @@ std::vector<BYTE> ListBytes(LPCITEMIDLIST list) {
     return CopyList(reinterpret_cast<const std::uint8_t*>(list));
 }
 
-void WriteShortcut(const std::wstring& path, const std::function<void(IShellLinkA*)>& setTarget) {
-    ComPtr<IShellLinkA> link;
+void WriteShortcut(const std::wstring& path, const std::function<void(IShellLinkW*)>& setTarget) {
+    ComPtr<IShellLinkW> link;
     ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link)), S_OK);
     setTarget(link.Get());
     ComPtr<IPersistFile> file;
@@ -85,10 +85,10 @@ void WriteShortcut(const std::wstring& path, const std::function<void(IShellLink
 }
 
 void WriteShortcut(const std::string& path, PCIDLIST_ABSOLUTE target) {
-    WriteShortcut(AnsiToWide(path), [&](IShellLinkA* link) { ASSERT_EQ(link->SetIDList(target), S_OK); });
+    WriteShortcut(Utf8ToWide(path), [&](IShellLinkW* link) { ASSERT_EQ(link->SetIDList(target), S_OK); });
 }
 
 void WriteShortcutToPath(const std::string& path, const std::string& target) {
-    WriteShortcut(AnsiToWide(path),
-                  [&](IShellLinkA* link) { ASSERT_EQ(link->SetPath(target.c_str()), S_OK); });
+    WriteShortcut(Utf8ToWide(path),
+                  [&](IShellLinkW* link) { ASSERT_EQ(link->SetPath(Utf8ToWide(target).c_str()), S_OK); });
 }

@@ -18,8 +18,8 @@ constexpr wchar_t kMyComputerName[] = L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}
 // The desktop folder, taken when the test process starts and kept to its end.
 IShellFolder* TestDesktop();
 
-// The absolute list of a path or a parsing name, parsed by the desktop (an ANSI name is
-// widened in the system's code page); null unless the desktop answers S_OK.
+// The absolute list of a path or a parsing name (UTF-16, or UTF-8), parsed by the
+// desktop; null unless the desktop answers S_OK.
 PIDLIST_ABSOLUTE ParseName(const std::wstring& name);
 PIDLIST_ABSOLUTE ParseName(const std::string& name);
 PIDLIST_ABSOLUTE MyComputerList();
@@ -33,7 +33,8 @@ std::string ParsingNameOf(PCIDLIST_ABSOLUTE list);
 std::vector<BYTE> ListBytes(LPCITEMIDLIST list);
 
 // Writes a shortcut file through the shell link object: setTarget gives the link its
-// target (or none), or the target is a list, or a path given to SetPath.
-void WriteShortcut(const std::wstring& path, const std::function<void(IShellLinkA*)>& setTarget);
+// target (or none), or the target is a list, or a path given to SetPath. Paths in UTF-8
+// where they are std::string.
+void WriteShortcut(const std::wstring& path, const std::function<void(IShellLinkW*)>& setTarget);
 void WriteShortcut(const std::string& path, PCIDLIST_ABSOLUTE target);
 void WriteShortcutToPath(const std::string& path, const std::string& target);

@@ -21,31 +21,48 @@ TempFolder::TempFolder(const std::string& stem) {
 
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    SetFileAttributesA(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryA(folder.c_str());
+namespace {
+
+// The wide form of a path that the file functions take at any length: "\\?\" before a
+// drive path (the kit's paths are whole and plain).
+std::wstring AnyLengthPath(const std::string& path) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1u, L'\0');
+    if (size > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], size);
+    wide.resize(wide.size() - 1);
+    const bool drive = wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\';
+    return drive ? L"\\\\?\\" + wide : wide;
 }
 
+void RemoveWideTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveWideTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+void RemoveTree(const std::string& folder) { RemoveWideTree(AnyLengthPath(folder)); }
+
 std::string WriteFileBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(AnyLengthPath(path).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         ADD_FAILURE() << "cannot write " << path;
         return path;
@@ -64,13 +81,13 @@ std::string WriteFileBytes(const std::string& path, const std::vector<std::uint8
 void MakeFile(const std::string& path, DWORD attributes) {
     WriteFileBytes(path, std::string("x"));
     if (attributes != FILE_ATTRIBUTE_NORMAL) {
-        EXPECT_TRUE(SetFileAttributesA(path.c_str(), attributes)) << path;
+        EXPECT_TRUE(SetFileAttributesW(AnyLengthPath(path).c_str(), attributes)) << path;
     }
 }
 
 void MakeFolder(const std::string& path, DWORD attributes) {
-    ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path;
+    ASSERT_TRUE(CreateDirectoryW(AnyLengthPath(path).c_str(), nullptr)) << path;
     if (attributes != FILE_ATTRIBUTE_NORMAL) {
-        EXPECT_TRUE(SetFileAttributesA(path.c_str(), attributes)) << path;
+        EXPECT_TRUE(SetFileAttributesW(AnyLengthPath(path).c_str(), attributes)) << path;
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apperror.h"
+#include "../shell/iconfile_cases.h"
 #include "cfile.h"
 #include "cpidl.h"
 #include "import_hook.h"
@@ -21,6 +22,7 @@
 #include "test_files.h"
 #include "textbytes.h"
 #include "traycore.h"
+#include "utf.h"
 
 namespace {
 
@@ -110,12 +112,14 @@ struct ReaderSpy {
     static ImportHook* extract;
     static ImportHook* destroy;
 
-    static DWORD WINAPI Read(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, DWORD size, LPCSTR file) {
-        if (section != nullptr && key != nullptr) keys.push_back(std::string(section) + "." + key);
-        return read->Original<decltype(&GetPrivateProfileStringA)>()(section, key, def, buffer, size, file);
+    // The list file and the icon files are read through the wide calls.
+    static DWORD WINAPI Read(LPCWSTR section, LPCWSTR key, LPCWSTR def, LPWSTR buffer, DWORD size,
+                             LPCWSTR file) {
+        if (section != nullptr && key != nullptr) keys.push_back(WideToUtf8(section) + "." + WideToUtf8(key));
+        return read->Original<decltype(&GetPrivateProfileStringW)>()(section, key, def, buffer, size, file);
     }
-    static UINT WINAPI Extract(LPCSTR file, int index, HICON* large, HICON* small, UINT count) {
-        const UINT result = extract->Original<decltype(&ExtractIconExA)>()(file, index, large, small, count);
+    static UINT WINAPI Extract(LPCWSTR file, int index, HICON* large, HICON* small, UINT count) {
+        const UINT result = extract->Original<decltype(&ExtractIconExW)>()(file, index, large, small, count);
         if (small != nullptr && *small != nullptr) extracted.push_back(*small);
         return result;
     }
@@ -351,8 +355,9 @@ TEST_F(TrayListTest, KeysReadAndIconsOwned) {
     ReaderSpy::extracted.clear();
     ReaderSpy::destroyed.clear();
     {
-        ImportHook read("kernel32.dll", "GetPrivateProfileStringA", reinterpret_cast<void*>(&ReaderSpy::Read));
-        ImportHook extract("shell32.dll", "ExtractIconExA", reinterpret_cast<void*>(&ReaderSpy::Extract));
+        ImportHook read("kernel32.dll", "GetPrivateProfileStringW",
+                        reinterpret_cast<void*>(&ReaderSpy::Read));
+        ImportHook extract("shell32.dll", "ExtractIconExW", reinterpret_cast<void*>(&ReaderSpy::Extract));
         ImportHook destroy("user32.dll", "DestroyIcon", reinterpret_cast<void*>(&ReaderSpy::Destroy));
         ASSERT_TRUE(read.Active() && extract.Active() && destroy.Active());
         ReaderSpy::read = &read;
@@ -376,6 +381,54 @@ TEST_F(TrayListTest, KeysReadAndIconsOwned) {
     EXPECT_EQ(entries_[0].icon, ReaderSpy::extracted[2]);
     EXPECT_EQ(entries_[1].icon, ReaderSpy::extracted[4]);
     EXPECT_EQ(entries_[1].colour, Colour::Red);
+}
+
+// Damaged icon files, under their own name and under others (the system's reader goes by
+// the content): each gives no explicit icon, so its entry shows the folder's own icon,
+// and the sound icon files around them keep theirs. The reader faults on some of them.
+TEST_F(TrayListTest, DamagedIconFiles) {
+    const auto write = [this](const std::string& name, const iconcases::Bytes& bytes) {
+        const std::string path = folder_ + name;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        return path;
+    };
+    const std::string red = write("red.ico", iconcases::SolidIcon(0xE00000));
+    const std::string blue = write("blue.ico", iconcases::SolidIcon(0x0000E0));
+    const std::vector<iconcases::Case> damaged = iconcases::DamagedIcons();
+    const char* const suffixes[] = {".ico", ".txt", ""};
+    std::string text = "[Red]\r\nParameter=C:\\\r\nIconFile=" + red + "\r\n";
+    int n = 0;
+    for (const iconcases::Case& c : damaged) {
+        const std::string path = write("damaged" + std::to_string(n) + suffixes[n % 3], c.bytes);
+        text += "[D" + std::to_string(n) + "]\r\nParameter=C:\\\r\nIconFile=" + path + "\r\n";
+        text += "[B" + std::to_string(n) + "]\r\nParameter=C:\\\r\nIconFile=" + blue + "\r\n";
+        ++n;
+    }
+    const auto& e = Read(text);
+    ASSERT_EQ(e.size(), 1u + 2u * damaged.size()) << Hints(e);
+    EXPECT_EQ(e[0].colour, Colour::Red);
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        EXPECT_EQ(e[1 + 2 * i].colour, Colour::Other) << damaged[i].name;
+        EXPECT_NE(e[1 + 2 * i].icon, nullptr) << damaged[i].name << ": the folder's own icon";
+        EXPECT_EQ(e[2 + 2 * i].colour, Colour::Blue) << "after " << damaged[i].name;
+    }
+    // The check reads the file the reader would: a bare name through the search order.
+    std::string file = "red.ico";
+    int index = 0;
+    char before[MAX_PATH] = {};
+    GetCurrentDirectoryA(sizeof(before), before);
+    SetCurrentDirectoryA(folder_.c_str());
+    HICON icon = LoadExplicitIcon(file, index);
+    EXPECT_EQ(IconColour(icon), Colour::Red);
+    if (icon != nullptr) DestroyIcon(icon);
+    write("bare.ico", damaged[0].bytes);
+    file = "bare.ico";
+    EXPECT_EQ(LoadExplicitIcon(file, index), nullptr);
+    EXPECT_EQ(file, "");
+    SetCurrentDirectoryA(before);
 }
 
 TEST(LoadExplicitIcon, ResetsWhenNone) {
@@ -436,6 +489,25 @@ TEST(ExtractIconOfSize, IndexesAndSizes) {
             DeleteObject(info.hbmColor);
             DeleteObject(info.hbmMask);
             DestroyIcon(icon);
+        }
+    }
+}
+
+// The sized reader, which the tray uses at a DPI other than the system's, trusts an
+// icon file's directory as the small-icon reader does: a damaged file gives no icon at
+// any size, and a sound one beside it keeps its own.
+TEST(ExtractIconOfSize, DamagedIconFilesGiveNone) {
+    const TempFolder temp("sized");
+    const std::string red = WriteFileBytes(temp.Path() + "\\red.ico", iconcases::SolidIcon(0xE00000));
+    int n = 0;
+    for (const iconcases::Case& c : iconcases::DamagedIcons()) {
+        const std::string path =
+            WriteFileBytes(temp.Path() + "\\damaged" + std::to_string(n++) + ".ico", c.bytes);
+        for (int size : {20, 24, 32}) {
+            EXPECT_EQ(ExtractIconOfSize(path, 0, size), nullptr) << c.name << " at " << size;
+            HICON icon = ExtractIconOfSize(red, 0, size);
+            EXPECT_EQ(IconColour(icon), Colour::Red) << "after " << c.name << " at " << size;
+            if (icon != nullptr) DestroyIcon(icon);
         }
     }
 }

@@ -33,14 +33,35 @@ TEST(SplitSectionNames, Block) {
     EXPECT_EQ(SplitSectionNames(noEnd.data(), 10), TStringArray{});
 }
 
+// The tip is the UTF-16 text that the notification area gets.
 TEST(TrayTipText, BeforeBarAndCut) {
-    EXPECT_EQ(TrayTipText("Computer|all drives"), "Computer");
-    EXPECT_EQ(TrayTipText("a|b|c"), "a");
-    EXPECT_EQ(TrayTipText("|x"), "");
-    EXPECT_EQ(TrayTipText(""), "");
-    EXPECT_EQ(TrayTipText(std::string(63, 'h')), std::string(63, 'h'));
-    EXPECT_EQ(TrayTipText(std::string(100, 'h')), std::string(63, 'h'));
-    EXPECT_EQ(TrayTipText(std::string(70, 'h') + "|x"), std::string(63, 'h'));
+    EXPECT_EQ(TrayTipText("Computer|all drives"), L"Computer");
+    EXPECT_EQ(TrayTipText("a|b|c"), L"a");
+    EXPECT_EQ(TrayTipText("|x"), L"");
+    EXPECT_EQ(TrayTipText(""), L"");
+    EXPECT_EQ(TrayTipText(std::string(63, 'h')), std::wstring(63, L'h'));
+    EXPECT_EQ(TrayTipText(std::string(100, 'h')), std::wstring(63, L'h'));
+    EXPECT_EQ(TrayTipText(std::string(70, 'h') + "|x"), std::wstring(63, L'h'));
+}
+
+// A hint in any script is cut after 63 UTF-16 units, never inside a character.
+TEST(TrayTipText, CutsCharactersNotBytes) {
+    const std::wstring pair{0xD83D, 0xDE00};  // U+1F600 in UTF-16
+    std::string cyrillic;
+    for (int i = 0; i < 70; ++i) cyrillic += "\u0436";
+    const struct {
+        std::string hint;
+        std::wstring tip;
+    } cases[] = {
+        {"Gr\u00fc\u00dfe aus dem B\u00fcro|mehr", L"Gr\u00fc\u00dfe aus dem B\u00fcro"},
+        {"\u6771\u4eac \u041f\u0440\u0438\u0432\u0435\u0442|x",
+         L"\u6771\u4eac \u041f\u0440\u0438\u0432\u0435\u0442"},
+        {cyrillic, std::wstring(63, L'\u0436')},                                // 140 bytes, 70 units
+        {std::string(61, 'a') + "\U0001F600b", std::wstring(61, L'a') + pair},  // the pair ends at 63
+        {std::string(62, 'a') + "\U0001F600b", std::wstring(62, L'a')},         // never half of it
+        {"Gr\xFC\xDF", L"Gr\u00fc\u00df"},  // bytes outside UTF-8: their Western letters
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrayTipText(c.hint), c.tip) << c.hint;
 }
 
 TEST(QuoteArgument, Table) {

@@ -23,7 +23,14 @@ const Case kCases[] = {
     {"comma,", "comma,"},                      // "," comes before "."
     {"dash-", "dash-"},                        // "-" comes before "."
     {"Gr\xFC\xDF", "Gr\xFC\xDF."},             // upper half of the code page counts as after
-    {"", ""},                                  // nothing to look at
+    // UTF-8: every character outside ASCII counts as after, in any script.
+    {"Gr\u00fc\u00df", "Gr\u00fc\u00df."},
+    {"'\u6771\u4eac'", "'\u6771\u4eac'"},  // the quote decides
+    {"\u041f\u0440\u0438\u0432\u0435\u0442", "\u041f\u0440\u0438\u0432\u0435\u0442."},
+    {"\u05e9\u05dc\u05d5\u05dd", "\u05e9\u05dc\u05d5\u05dd."},  // right-to-left
+    {"smile \U0001F600", "smile \U0001F600."},                  // beyond U+FFFF
+    {"wait\u2026", "wait\u2026."},                              // punctuation outside ASCII too, as 0x85 was
+    {"", ""},                                                   // nothing to look at
     {" ", " "},
 };
 

@@ -12,6 +12,8 @@
 
 #include "imagelist.h"
 #include "import_hook.h"
+#include "menubounds.h"
+#include "menutext.h"
 
 namespace {
 
@@ -71,6 +73,87 @@ TEST(PopupMenu, ItemSizesAndImageColumn) {
     EXPECT_EQ(menu.MeasureItem(*top).cy,
               plainTop.cy < 28 ? plainTop.cy : plainTop.cy);  // no image: unchanged
     menu.Images = nullptr;
+}
+
+// A caption is measured by its characters in the menu font, whatever the script: the
+// width it adds is that of its UTF-16 text, not of its UTF-8 bytes.
+TEST(PopupMenu, CaptionsMeasuredAsTheirCharacters) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    auto width = [&](const std::wstring& text) {
+        RECT r{0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        return r.right - r.left;
+    };
+    TPopupMenu menu;
+    const TMenuItem* base = menu.Items.Add(Item("x"));
+    const struct {
+        const char* caption;
+        const wchar_t* text;
+    } cases[] = {
+        {"Caf\u00e9 r\u00e9sum\u00e9.txt", L"Caf\u00e9 r\u00e9sum\u00e9.txt"},
+        {"\u041f\u0440\u0438\u0432\u0435\u0442.txt", L"\u041f\u0440\u0438\u0432\u0435\u0442.txt"},
+        {"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac",
+         L"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac"},
+        {"\u05e9\u05dc\u05d5\u05dd.txt", L"\u05e9\u05dc\u05d5\u05dd.txt"},
+    };
+    for (const auto& c : cases) {
+        const TMenuItem* item = menu.Items.Add(Item(c.caption));
+        EXPECT_EQ(menu.MeasureItem(*item).cx - menu.MeasureItem(*base).cx, width(c.text) - width(L"x"))
+            << c.caption;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+}
+
+// The monitor of the test display (Xvfb, 1280 x 1024, no task bar).
+TEST(MenuScreenAt, TheTestDisplay) {
+    const TMenuScreen screen = MenuScreenAt(10, 10);
+    EXPECT_EQ(screen.WorkWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(screen.MonitorHeight, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_GE(screen.Scale, 1.0);
+    // A point off every monitor gives the nearest one.
+    EXPECT_EQ(MenuScreenAt(-5000, 99999).WorkWidth, screen.WorkWidth);
+}
+
+// A caption wider than the bound is measured and drawn cut in the middle: its start and
+// its end shown, the item's Caption whole.
+TEST(PopupMenu, LongCaptionsAreCutInTheMiddle) {
+    TPopupMenu menu;
+    menu.MinTextOffset = 10;
+    menu.ShowCheckMarks = false;
+    std::string name = "Start of a long name ";
+    while (name.size() < 240) name += "middle ";
+    name += "&& its end.txt";  // 250 characters or so, a literal "&" near the end
+    TMenuItem* longItem = menu.Items.Add(Item(name));
+    TMenuItem* shortItem = menu.Items.Add(Item("short.txt"));
+    const SIZE whole = menu.MeasureItem(*longItem);
+    const SIZE plainShort = menu.MeasureItem(*shortItem);
+    EXPECT_EQ(menu.ShownCaption(*longItem), name);  // no bound yet
+
+    menu.MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(10, 10));
+    ASSERT_GT(menu.MaxCaptionWidth, 100);
+    const std::string shown = menu.ShownCaption(*longItem);
+    EXPECT_EQ(longItem->Caption, name);
+    EXPECT_LT(shown.size(), name.size());
+    EXPECT_EQ(shown.compare(0, 21, "Start of a long name "), 0) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 14), "&& its end.txt") << shown;
+    EXPECT_NE(shown.find(kCaptionEllipsis), std::string::npos) << shown;
+
+    const SIZE cut = menu.MeasureItem(*longItem);
+    // The item's width: the fixed parts and at most the bound for the caption.
+    const LONG parts = menu.ImageColumnWidth() + 4 + 8 + 1;  // column, gap, right space, top-level offset
+    EXPECT_LE(cut.cx, parts + menu.MaxCaptionWidth);
+    EXPECT_GT(cut.cx, parts + menu.MaxCaptionWidth - 30);  // the longest cut that fits
+    EXPECT_EQ(cut.cy, whole.cy);
+    // A short caption is untouched.
+    EXPECT_EQ(menu.ShownCaption(*shortItem), "short.txt");
+    EXPECT_EQ(menu.MeasureItem(*shortItem).cx, plainShort.cx);
 }
 
 TEST(PopupMenu, HandlesFromTheTree) {
@@ -195,6 +278,30 @@ TEST(PopupMenu, AccessKeysOfOwnerDrawnItems) {
     EXPECT_EQ(HIWORD(menuChar('b')), MNC_IGNORE);          // "&&" is no access key
 }
 
+// The menu's window is a Unicode one: a typed character arrives as UTF-16 and finds the
+// key of a UTF-8 caption in any script, in either case.
+TEST(PopupMenu, AccessKeysInAnyScript) {
+    TPopupMenu menu;
+    menu.Items.Add(Item("&\u041f\u0440\u0438\u0432\u0435\u0442"));  // Cyrillic capital Pe
+    menu.Items.Add(Item("&\u00e4pfel"));
+    menu.Items.Add(Item("&\u6771\u4eac"));
+    menu.Items.Add(Item("&\U0001F600 smile"));
+    menu.Items.Add(Item("&open"));
+    HMENU root = menu.CreateHandle();
+    ASSERT_TRUE(IsWindowUnicode(menu.WindowHandle()));
+    auto menuChar = [&](wchar_t c) {
+        return SendMessageW(menu.WindowHandle(), WM_MENUCHAR, MAKEWPARAM(c, MF_POPUP),
+                            reinterpret_cast<LPARAM>(root));
+    };
+    EXPECT_EQ(menuChar(L'\u043f'), MAKELRESULT(0, MNC_EXECUTE));  // small pe
+    EXPECT_EQ(menuChar(L'\u041f'), MAKELRESULT(0, MNC_EXECUTE));
+    EXPECT_EQ(menuChar(L'\u00c4'), MAKELRESULT(1, MNC_EXECUTE));  // capital a-umlaut
+    EXPECT_EQ(menuChar(L'\u6771'), MAKELRESULT(2, MNC_EXECUTE));
+    EXPECT_EQ(menuChar(L'O'), MAKELRESULT(4, MNC_EXECUTE));
+    EXPECT_EQ(HIWORD(menuChar(0xD83D)), MNC_IGNORE);  // half of a pair finds nothing
+    EXPECT_EQ(HIWORD(menuChar(L'\u00e5')), MNC_IGNORE);
+}
+
 class MarginDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -278,6 +385,34 @@ TEST_F(MarginDrawing, NoMarginNoEvent) {
     // Without a margin the item starts one pixel in from the menu's left edge.
     EXPECT_EQ(Pixel(0, 30), RGB(255, 0, 255));
     EXPECT_NE(Pixel(1, 30), RGB(255, 0, 255));
+}
+
+// What the owner-drawn items hand the system to draw.
+std::vector<std::wstring> gDrawn;
+ImportHook* gDrawHook = nullptr;
+
+int WINAPI SpyDrawText(HDC dc, LPCWSTR text, int length, LPRECT rect, UINT format) {
+    gDrawn.emplace_back(text, length < 0 ? wcslen(text) : static_cast<std::size_t>(length));
+    return gDrawHook->Original<decltype(&DrawTextW)>()(dc, text, length, rect, format);
+}
+
+// A caption in any script is drawn as its UTF-16 text: the etched copy of a disabled
+// item and the item's own text alike.
+TEST_F(MarginDrawing, CaptionsDrawnAsUtf16) {
+    ImportHook hook("user32.dll", "DrawTextW", reinterpret_cast<void*>(&SpyDrawText));
+    ASSERT_TRUE(hook.Active());
+    gDrawHook = &hook;
+    gDrawn.clear();
+    top->Caption = "\u6771\u4eac \u041f\u0440\u0438\u0432\u0435\u0442 \u05e9\u05dc\u05d5\u05dd \U0001F600";
+    const std::wstring wide =
+        L"\u6771\u4eac \u041f\u0440\u0438\u0432\u0435\u0442 \u05e9\u05dc\u05d5\u05dd \U0001F600";
+    Draw(top, ODA_DRAWENTIRE);
+    EXPECT_EQ(gDrawn, std::vector<std::wstring>{wide});
+    top->Enabled = false;
+    gDrawn.clear();
+    Draw(top, ODA_DRAWENTIRE);
+    EXPECT_EQ(gDrawn, (std::vector<std::wstring>{wide, wide}));
+    gDrawHook = nullptr;
 }
 
 TEST(ImageList, SharedHandleSurvivesAndTakesNoBackground) {

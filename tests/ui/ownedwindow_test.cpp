@@ -17,9 +17,9 @@ constexpr UINT kFail = WM_APP + 1;
 class TRecordingHost : public TWindowHost {
 public:
     TRecordingHost() {
-        WNDCLASSA wc{};
-        wc.lpszClassName = "UiOwnedWindowTest";
-        window.Create(wc, 0, "owned", WS_POPUP, 0, 0, 10, 10, nullptr);
+        WNDCLASSW wc{};
+        wc.lpszClassName = L"UiOwnedWindowTest";
+        window.Create(wc, 0, "owned \u6771\u4eac \U0001F600", WS_POPUP, 0, 0, 10, 10, nullptr);
     }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
         messages.push_back(message);
@@ -40,6 +40,11 @@ TEST(OwnedWindow, TiedFromCreationUntilDestroyed) {
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.front(), static_cast<UINT>(WM_NCCREATE));
     EXPECT_EQ(host.handleAtFirst, window);  // known to the host from the first message on
+    // A Unicode window (typed characters arrive as UTF-16) with its UTF-8 title.
+    EXPECT_TRUE(IsWindowUnicode(window));
+    wchar_t title[32] = {};
+    GetWindowTextW(window, title, 32);
+    EXPECT_EQ(std::wstring(title), L"owned \u6771\u4eac \U0001F600");
 
     host.messages.clear();
     host.window.Destroy();

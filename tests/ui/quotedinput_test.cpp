@@ -32,10 +32,13 @@ TEST(QuotedInput, LongTextsCutAfterWholeCharacters) {
         {A(64) + "\xC3\xA9", A(64) + "..."},
         {std::string(65, '\xFC'), std::string(64, '\xFC') + "..."},
         // Bytes that are no well-formed sequence are characters of their own (as in a
-        // single-byte ANSI code page): a lone lead, an overlong form, a surrogate.
+        // single-byte ANSI code page): a lone lead, an overlong form, a cut surrogate.
         {A(63) + "\xE2\x82" + "z", A(63) + "\xE2..."},
         {A(62) + "\xC0\x80" + "z", A(62) + "\xC0\x80..."},
-        {A(63) + "\xED\xA0\x80", A(63) + "\xED..."},
+        {A(63) + "\xED\xA0" + "z", A(63) + "\xED..."},
+        // A name's lone surrogate, held in its three-byte form, is one character as
+        // Utf8ToWide reads it: never cut either.
+        {A(63) + "\xED\xA0\x80" + "z", A(63) + "\xED\xA0\x80..."},
         // Where a lead meets a continuation byte they make one character.
         {std::string(40, '\xC3') + std::string(40, '\xA9'),
          std::string(40, '\xC3') + std::string(25, '\xA9') + "..."},

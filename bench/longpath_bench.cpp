@@ -1,0 +1,152 @@
+// longpath_bench: what reading a folder beyond the classic path limit costs, next to the
+// same folder at a short path, and what the path query costs that every listing of a
+// file-system folder now makes first.
+//
+// Build with the mingw preset (target longpath_bench) and run it under Wine by hand:
+//   cmake --build build/mingw --target longpath_bench
+//   WINEDEBUG=-all /usr/lib/wine/wine64 build/mingw/bench/longpath_bench.exe [sizes...]
+// Sizes default to 100 1000 files. Two folders per size are made under %TEMP% on the
+// first run and reused: lk_bench_short_<size>, and the same files below
+// lk_bench_long_<size> three folders of 100 characters deep (over 300 characters), which
+// the shell lists as empty and the listing reads from the file system. The long one is
+// reached as the menu reaches it, through the lists of the levels above. Each listing
+// runs several times, interleaved; the program prints the medians in milliseconds.
+#include <shlobj.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cpidl.h"
+#include "handles.h"
+#include "listing.h"
+#include "longfolder.h"
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+std::wstring TempPath() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    return temp;
+}
+
+// count empty files in folder (made at any depth through the long-path form).
+void FillFolder(const std::wstring& folder, int count) {
+    CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr);
+    for (int k = 0; k < count; ++k) {
+        const std::wstring path = L"\\\\?\\" + folder + L"\\file" + std::to_wstring(k) + L".txt";
+        if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        FileHandle(
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+}
+
+UniqueAbsoluteList ParsePath(IShellFolder* desktop, std::wstring path) {
+    UniqueRelativeList list;
+    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, &path[0], nullptr, PidlOut(list), nullptr)))
+        return {};
+    return UniqueAbsoluteList(static_cast<PIDLIST_ABSOLUTE>(list.release()));
+}
+
+// The list of the entry named caption in the folder's listing, copied; null when absent.
+UniqueAbsoluteList EntryList(IShellFolder* desktop, PCIDLIST_ABSOLUTE folder, const std::string& caption) {
+    TObjectList list;
+    ReadFolderInto(list, folder, desktop, nullptr, false, false);
+    UniqueAbsoluteList found;
+    for (TObjectItem& entry : list) {
+        if (entry.Caption == caption && !found) found.reset(std::exchange(entry.IdList, nullptr));
+    }
+    FreeObjectLists(list);
+    return found;
+}
+
+int Listing(IShellFolder* desktop, PCIDLIST_ABSOLUTE folder) {
+    TObjectList list;
+    ReadFolderInto(list, folder, desktop, nullptr, false, false);
+    FreeObjectLists(list);
+    return static_cast<int>(list.size());
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int k = 1; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
+    if (sizes.empty()) sizes = {100, 1000};
+    if (FAILED(CoInitialize(nullptr))) return 1;
+    ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(&desktop))) return 1;
+
+    const std::string level(100, 'd');
+    std::printf("%7s | %8s %9s | %8s %9s %6s | %13s\n", "files", "short n", "short ms", "long n", "long ms",
+                "ratio", "path query ms");
+    for (int size : sizes) {
+        const std::wstring shortPath = TempPath() + L"lk_bench_short_" + std::to_wstring(size);
+        const std::wstring longTop = TempPath() + L"lk_bench_long_" + std::to_wstring(size);
+        const std::wstring wideLevel(level.begin(), level.end());
+        FillFolder(shortPath, size);
+        CreateDirectoryW(longTop.c_str(), nullptr);
+        CreateDirectoryW((L"\\\\?\\" + longTop + L"\\" + wideLevel).c_str(), nullptr);
+        CreateDirectoryW((L"\\\\?\\" + longTop + L"\\" + wideLevel + L"\\" + wideLevel).c_str(), nullptr);
+        FillFolder(longTop + L"\\" + wideLevel + L"\\" + wideLevel + L"\\" + wideLevel, size);
+
+        const UniqueAbsoluteList shortList = ParsePath(desktop.Get(), shortPath);
+        UniqueAbsoluteList longList = ParsePath(desktop.Get(), longTop);
+        for (int depth = 0; depth < 3 && longList; ++depth) {
+            longList = EntryList(desktop.Get(), longList.get(), level);
+        }
+        if (!shortList || !longList) {
+            std::printf("%7d: can't reach the folders\n", size);
+            continue;
+        }
+        Listing(desktop.Get(), shortList.get());  // warm the shell's caches, untimed
+        std::vector<double> shortMs, longMs;
+        int shortCount = 0;
+        int longCount = 0;
+        for (int run = 0; run < 7; ++run) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const double start = Now();
+                if ((run + turn) % 2 == 0) {
+                    shortCount = Listing(desktop.Get(), shortList.get());
+                    shortMs.push_back(Now() - start);
+                } else {
+                    longCount = Listing(desktop.Get(), longList.get());
+                    longMs.push_back(Now() - start);
+                }
+            }
+        }
+        const int queries = 1000;
+        std::wstring path;
+        const double start = Now();
+        for (int k = 0; k < queries; ++k) GetLongFolderPath(shortList.get(), path);
+        const double queryMs = (Now() - start) / queries;
+        std::printf("%7d | %8d %9.1f | %8d %9.1f %6.2f | %13.3f\n", size, shortCount, Median(shortMs),
+                    longCount, Median(longMs), Median(longMs) / Median(shortMs), queryMs);
+        std::fflush(stdout);
+    }
+    desktop.Reset();
+    CoUninitialize();
+    return 0;
+}
