@@ -659,7 +659,7 @@ TEST_F(LarkspinForm, EntriesKeepTheirRelativeListsUntilTheWholeListIsNeeded) {
     TMenuRecord* innerRecord = RecordOfItem(*inner);
     EXPECT_TRUE(innerRecord->Relative);
     EXPECT_EQ(innerRecord->Parent, subRecord);
-    ImportHook hook("shell32.dll", "ShellExecuteExA", reinterpret_cast<void*>(&FakeShellExecuteEx));
+    ImportHook hook("shell32.dll", "ShellExecuteExW", reinterpret_cast<void*>(&FakeShellExecuteEx));
     gExecutions = 0;
     inner->Click();
     ASSERT_EQ(gExecutions, 1);
