@@ -4,6 +4,8 @@
 // The shell's headers need <windows.h> first.
 #include <shellapi.h>
 #include <shlobj.h>
+// IImageList, the object behind a system image list of another size.
+#include <commoncontrols.h>
 
 #include <string>
 
@@ -12,10 +14,12 @@
 #include "comerror.h"
 #include "cpidl.h"
 #include "designator.h"
+#include "dpiscale.h"
 #include "globals.h"
 #include "handles.h"
 #include "lkcore.h"
 #include "mainform.h"
+#include "screendpi.h"
 #include "shortcut.h"
 #include "utf.h"
 
@@ -150,7 +154,11 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
 
     TImageList* images = lkMainMenu.CreateImageList();
     lkMainMenu.Images = images;
-    images->SetHandle(GetSystemImageList());
+    // Small icons at the small-icon size of the menu's DPI, from the system's list of
+    // that size (or the nearest, scaled) when the monitor's DPI is not the system's.
+    const int iconSize = SystemMetricForDpi(SM_CXSMICON, lkMainMenu.Dpi());
+    images->SetHandle(GetSystemImageList(iconSize));
+    images->SetDrawSize(iconSize, iconSize);
     images->ShareImages = true;
     images->SetBkColor(TImageList::NoColor);
     images->BlendColor = TImageList::NoColor;
@@ -194,6 +202,43 @@ HIMAGELIST GetSystemImageList() {
         SHGetFileInfoW(L"", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
     const UniqueIcon unused(info.hIcon);  // made by the call too; not used
     return reinterpret_cast<HIMAGELIST>(result);
+}
+
+namespace {
+
+int IconListSize(HIMAGELIST list) {
+    int cx = 0;
+    int cy = 0;
+    return list != nullptr && ImageList_GetIconSize(list, &cx, &cy) ? cx : 0;
+}
+
+}  // namespace
+
+HIMAGELIST GetSystemImageList(int iconSize) {
+    HIMAGELIST small = GetSystemImageList();
+    if (small == nullptr || IconListSize(small) == iconSize) return small;
+    // The system's lists of other sizes hold the same icons at the same indexes. Older
+    // systems lack SHGetImageList by name: the small list then, drawn scaled.
+    using ImageListFunction = HRESULT(WINAPI*)(int, REFIID, void**);
+    static const auto getImageList = reinterpret_cast<ImageListFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetImageList")));
+    HIMAGELIST lists[3] = {small, nullptr, nullptr};
+    int sizes[3] = {IconListSize(small), 0, 0};
+    int count = 1;
+    if (getImageList != nullptr) {
+        for (const int kind : {SHIL_LARGE, SHIL_EXTRALARGE}) {
+            void* list = nullptr;
+            if (FAILED(getImageList(kind, __uuidof(IImageList), &list)) || list == nullptr) continue;
+            // The shell keeps its lists for the process's life; the handle is the list
+            // object itself, so our reference can go at once.
+            lists[count] = static_cast<HIMAGELIST>(list);
+            sizes[count] = IconListSize(lists[count]);
+            static_cast<IUnknown*>(list)->Release();
+            ++count;
+        }
+    }
+    const int chosen = PickIconListSize(iconSize, sizes, count);
+    return chosen >= 0 ? lists[chosen] : small;
 }
 
 void FinalizeMain() {

@@ -69,6 +69,10 @@ extern Tlarkspinmainform* larkspinmainform;
 bool ShellHasDllGetVersion();
 // The system's small-icon image list (shared; never to be destroyed), or null.
 HIMAGELIST GetSystemImageList();
+// The system's image list (shared too) to draw icons of iconSize pixels from: the small
+// one when it has that size, else of its lists of other sizes the one PickIconListSize
+// chooses.
+HIMAGELIST GetSystemImageList(int iconSize);
 // The absolute list of a record: its own list when that is absolute; otherwise made now
 // from its parent's list and its own, and kept in place of its own (the relative list
 // is freed). Null when the record has no list or no memory could be had.

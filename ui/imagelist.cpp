@@ -1,5 +1,7 @@
 #include "imagelist.h"
 
+#include "handles.h"
+
 TImageList::~TImageList() {
     if (handle_ != nullptr && !ShareImages) ImageList_Destroy(handle_);
 }
@@ -24,8 +26,20 @@ void TImageList::SetBkColor(std::int32_t color) {
 
 int TImageList::Count() const { return handle_ == nullptr ? 0 : ImageList_GetImageCount(handle_); }
 
+void TImageList::SetDrawSize(int width, int height) {
+    const bool valid = width > 0 && height > 0;
+    drawWidth_ = valid ? width : 0;
+    drawHeight_ = valid ? height : 0;
+}
+
 void TImageList::Draw(HDC dc, int x, int y, int index, bool enabled) const {
     if (handle_ == nullptr || index < 0 || index >= Count()) return;
+    if (Width() != width_ || Height() != height_) {
+        // The list draws at its own size only: its icon, scaled by the system.
+        const UniqueIcon icon(ImageList_GetIcon(handle_, index, ILD_TRANSPARENT));
+        if (icon) DrawIconEx(dc, x, y, icon.get(), Width(), Height(), 0, nullptr, DI_NORMAL);
+        return;
+    }
     UINT style = Masked ? ILD_TRANSPARENT : ILD_NORMAL;
     if (!enabled) style |= ILD_BLEND50;
     ImageList_Draw(handle_, index, dc, x, y, style);

@@ -32,10 +32,16 @@ public:
     bool Masked = true;
     // A colour value (0x00BBGGRR, or 0x80000000 + system colour index) as a COLORREF.
     static COLORREF ToColorRef(std::int32_t color);
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    // The size the images are laid out and drawn at: the list's own unless SetDrawSize
+    // asked for another.
+    int Width() const { return drawWidth_ > 0 ? drawWidth_ : width_; }
+    int Height() const { return drawHeight_ > 0 ? drawHeight_ : height_; }
+    // Draws the images at width x height pixels (0 x 0: the list's own size again), as
+    // a menu on a monitor of another DPI than the system's list was made for needs.
+    void SetDrawSize(int width, int height);
     int Count() const;
-    // Draws image index at (x, y); nothing for an index outside the list.
+    // Draws image index at (x, y); nothing for an index outside the list. At a draw
+    // size other than the list's the icon is scaled, and shown alike when disabled.
     void Draw(HDC dc, int x, int y, int index, bool enabled = true) const;
 
 private:
@@ -43,4 +49,6 @@ private:
     std::int32_t bkColor_ = NoColor;
     int width_ = 16;
     int height_ = 16;
+    int drawWidth_ = 0;
+    int drawHeight_ = 0;
 };

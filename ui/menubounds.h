@@ -15,7 +15,8 @@
 struct TMenuScreen {
     int WorkWidth = 0;      // the work area's width (the monitor without the task bar)
     int MonitorHeight = 0;  // the whole monitor's height: no menu is taller
-    double Scale = 1.0;
+    double Scale = 1.0;     // Dpi / 96
+    int Dpi = 96;           // the monitor's DPI, which everything the menu draws follows
 };
 
 // The shares of the work area's width, and their floors in design pixels.

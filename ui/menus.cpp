@@ -4,15 +4,21 @@
 #include <stdexcept>
 
 #include "application.h"
+#include "dpiscale.h"
 #include "longwork.h"
 #include "menutext.h"
+#include "screendpi.h"
 #include "utf.h"
 
 namespace {
 
 const wchar_t kMenuWindowClass[] = L"UiPopupMenuWindow";
-const int kTextGap = 4;     // between the image column and the caption
-const int kRightSpace = 8;  // after the caption (the submenu arrow goes there)
+// Design pixels (at 96 dpi), scaled to the menu's DPI.
+const int kTextGap = 4;       // between the image column and the caption
+const int kRightSpace = 8;    // after the caption (the submenu arrow goes there)
+const int kImagePadding = 2;  // beside an image in its column
+const int kImageHeightPadding = 4;
+const int kHeightShortfall = 2;  // an item is at least the menu height less this
 
 // A "-" caption makes a separator line, but only for an item that can be neither
 // chosen nor opened: an entry named "-" with a click event or children stays an item.
@@ -45,11 +51,9 @@ TMenuScreen MenuScreenAt(int x, int y) {
         screen.WorkWidth = GetSystemMetrics(SM_CXSCREEN);
         screen.MonitorHeight = GetSystemMetrics(SM_CYSCREEN);
     }
-    // The menus draw in the system's font and metrics, which follow the screen's
-    // pixels per inch (a memory DC answers for the screen).
-    const UniqueDC dc(CreateCompatibleDC(nullptr));
-    const int perInch = dc ? GetDeviceCaps(dc.get(), LOGPIXELSX) : 0;
-    if (perInch > 0) screen.Scale = perInch / 96.0;
+    // The one DPI of the menu: its font, metrics, icons and banner all follow it.
+    screen.Dpi = SaneDpi(MonitorDpiAt(x, y));
+    screen.Scale = screen.Dpi / static_cast<double>(kDesignDpi);
     return screen;
 }
 
@@ -113,7 +117,7 @@ void TMenuItem::Click() {
 
 // -- TPopupMenu ------------------------------------------------------------------------
 
-TPopupMenu::TPopupMenu() {
+TPopupMenu::TPopupMenu() : dpi_(SaneDpi(SystemDpi())) {
     Items.menu_ = this;
     WNDCLASSW wc{};
     wc.lpszClassName = kMenuWindowClass;
@@ -130,14 +134,31 @@ TImageList* TPopupMenu::CreateImageList() {
     return imageLists_.back().get();
 }
 
+void TPopupMenu::SetDpi(int dpi) {
+    const int sane = SaneDpi(dpi);
+    if (sane == dpi_) return;
+    dpi_ = sane;
+    ForgetMetrics();
+    // The font goes with its DC (which holds it selected) and is made anew at this DPI.
+    measureDc_.reset();
+    font_.reset();
+}
+
+int TPopupMenu::Scaled(int designPixels) const { return ScaleToDpi(designPixels, dpi_); }
+
+int TPopupMenu::MarginGap() const { return LineWidthForDpi(dpi_); }
+
 void TPopupMenu::Popup(int x, int y) {
     ForgetMetrics();
+    // The DPI first: the popup event sets up the images at it.
+    const TMenuScreen screen = MenuScreenAt(x, y);
+    SetDpi(screen.Dpi);
     {
         // Filling a large top level takes long: one busy spell for the event and the
         // handles; Escape meanwhile shows nothing.
         TLongWork work;
         if (OnPopup) OnPopup(this);
-        MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
+        MaxCaptionWidth = CaptionWidthBound(screen);
         CreateHandle();
         if (work.Stopped()) {
             DestroyHandle();
@@ -150,8 +171,10 @@ void TPopupMenu::Popup(int x, int y) {
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
     ForgetMetrics();
+    const TMenuScreen screen = MenuScreenAt(x, y);
+    SetDpi(screen.Dpi);
     if (OnPopup) OnPopup(this);
-    MaxCaptionWidth = CaptionWidthBound(MenuScreenAt(x, y));
+    MaxCaptionWidth = CaptionWidthBound(screen);
     CreateHandle();
     if (Items.Count() == 0) return;
     // The window must be in the foreground before the menu is tracked, or a click
@@ -272,27 +295,26 @@ TMenuItem* TPopupMenu::ItemAt(HMENU menu, int position) const {
 
 HFONT TPopupMenu::MenuFont() const {
     if (!font_) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-            font_.reset(CreateFontIndirectW(&metrics.lfMenuFont));
-        }
+        LOGFONTW font{};
+        if (MenuFontForDpi(dpi_, font)) font_.reset(CreateFontIndirectW(&font));
     }
     return font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+int TPopupMenu::SystemMetric(int index) const { return SystemMetricForDpi(index, dpi_); }
+
 const TPopupMenu::TMetrics& TPopupMenu::Metrics() const {
     if (!metrics_.known) {
-        metrics_.menuHeight = GetSystemMetrics(SM_CYMENU);
-        metrics_.checkWidth = GetSystemMetrics(SM_CXMENUCHECK);
+        metrics_.menuHeight = SystemMetric(SM_CYMENU);
+        metrics_.checkWidth = SystemMetric(SM_CXMENUCHECK);
         metrics_.known = true;
     }
     return metrics_;
 }
 
 int TPopupMenu::ImageColumnWidth() const {
-    int width = MinTextOffset;
-    if (Images != nullptr) width = std::max(width, Images->Width() + 2);
+    int width = Scaled(MinTextOffset);
+    if (Images != nullptr) width = std::max(width, Images->Width() + Scaled(kImagePadding));
     if (ShowCheckMarks) width += Metrics().checkWidth;
     return width;
 }
@@ -338,12 +360,13 @@ SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
         text.cy = r.bottom - r.top;
     }
     SIZE size{};
-    size.cx = ImageColumnWidth() + kTextGap + text.cx + kRightSpace;
-    if (IsTopLevel(item)) size.cx += LeftMargin + 1;
-    size.cy = std::max<LONG>(Metrics().menuHeight - 2, text.cy);
+    size.cx = ImageColumnWidth() + Scaled(kTextGap) + text.cx + Scaled(kRightSpace);
+    if (IsTopLevel(item)) size.cx += LeftMargin + MarginGap();
+    size.cy = std::max<LONG>(Metrics().menuHeight - Scaled(kHeightShortfall), text.cy);
     // An image still to be looked up counts as one: measuring looks nothing up.
-    if (Images != nullptr && item.ImageIndex.MayShow())
-        size.cy = std::max<LONG>(size.cy, Images->Height() + 4);
+    if (Images != nullptr && item.ImageIndex.MayShow()) {
+        size.cy = std::max<LONG>(size.cy, Images->Height() + Scaled(kImageHeightPadding));
+    }
     return size;
 }
 
@@ -371,7 +394,7 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     }
 
     RECT rect = draw.rcItem;
-    if (top) rect.left += LeftMargin + 1;
+    if (top) rect.left += LeftMargin + MarginGap();
     const bool selected = (draw.itemState & ODS_SELECTED) != 0;
     const bool disabled = (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0 || !item->Enabled;
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
@@ -385,7 +408,7 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     }
 
     RECT textRect = rect;
-    textRect.left += column + kTextGap;
+    textRect.left += column + Scaled(kTextGap);
     const TSavedDC savedText(dc);
     SelectObject(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);

@@ -18,6 +18,11 @@
 // A caption wider than MaxCaptionWidth is measured and drawn cut in the middle (its
 // start, "...", its end); the item keeps its whole Caption. Popup sets MaxCaptionWidth
 // for the monitor it pops up on.
+// Sizes follow the menu's DPI (Dpi()), which Popup takes from the monitor it pops up on
+// before it raises OnPopup: the menu font and system metrics at that DPI, and the
+// figures given in design pixels (MinTextOffset, the gaps) scaled from 96 dpi. The
+// images keep their list's draw size (TImageList::SetDrawSize), and LeftMargin is in
+// device pixels; the gap after it is MarginGap() wide (1 up to 191 dpi).
 // Without OwnerDraw the system draws the items: their captions only, the Default item
 // in bold. Measuring asks the system's metrics once per opening of a menu or submenu.
 //
@@ -140,7 +145,7 @@ public:
     // Items drawn by the menu (images, margin) or, when false, plain text drawn by the
     // system. Decided before the menu pops up.
     bool OwnerDraw = true;
-    int MinTextOffset = 0;
+    int MinTextOffset = 0;  // design pixels
     bool ShowCheckMarks = true;
     int LeftMargin = 0;
     // The widest caption drawn whole, in pixels; 0 for no bound. Popup and PopupFor set
@@ -178,12 +183,24 @@ public:
     // Makes the menu handles from the item tree (Popup does this itself).
     HMENU CreateHandle();
 
+    // The DPI the menu is measured and drawn at: the monitor's at the last Popup or
+    // PopupFor, the screen's before. SetDpi is for callers that know it earlier.
+    int Dpi() const { return dpi_; }
+    void SetDpi(int dpi);
+    // The columns between LeftMargin and the top-level items.
+    int MarginGap() const;
+
     // Layout figures, for the drawing code and for tests.
     int ImageColumnWidth() const;
     SIZE MeasureItem(const TMenuItem& item) const;
     // The caption as the item shows it: whole, or cut in the middle to MaxCaptionWidth.
     std::string ShownCaption(const TMenuItem& item) const;
     bool IsTopLevel(const TMenuItem& item) const { return item.Parent() == &Items; }
+
+protected:
+    // One system metric at the menu's DPI. Measuring asks it through here once per
+    // opening of a menu or submenu.
+    virtual int SystemMetric(int index) const;
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -199,6 +216,8 @@ private:
     // Raises the OnClick of the item with command identifier id, if there is one.
     void ClickCommand(UINT id);
     HFONT MenuFont() const;
+    // Design pixels at the menu's DPI.
+    int Scaled(int designPixels) const;
     // The DC that measures captions, with the menu font; null when none can be made.
     HDC MeasureDC() const;
     // The width of a caption as drawn in the menu font.
@@ -213,6 +232,7 @@ private:
     const TMetrics& Metrics() const;
     void ForgetMetrics() { metrics_.known = false; }
 
+    int dpi_;
     TOwnedWindow window_{*this};
     UniqueMenu root_;  // its submenus go with it
     HDC canvas_ = nullptr;

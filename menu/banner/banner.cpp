@@ -8,6 +8,7 @@
 #include "bannerfit.h"
 #include "bmpfile.h"
 #include "csetting.h"
+#include "dpiscale.h"
 #include "handles.h"
 #include "marginlayout.h"
 #include "menus.h"
@@ -45,6 +46,8 @@ private:
 
 // The loaded picture; null when the menu has no banner. BannerBitmap names its bitmap.
 std::unique_ptr<TBannerPicture> gBanner;
+// The width of the etched line's two parts at the DPI the picture was loaded for.
+int gLineWidth = 1;
 
 // A bitmap file larger than this cannot hold a picture we would decode.
 constexpr LONGLONG kMaxBitmapFileSize = 4 * kMaxBitmapPixels + (1 << 20);
@@ -154,11 +157,15 @@ int LoadBanner(const TMenuScreen& screen) {
         picture = ReadBitmapResource("LKBITMAP");
         BannerColor = clWhite;
     }
-    // Only the fitted picture is kept: a huge one is not held for the program's life.
-    picture = FitBannerPicture(picture, MarginWidthBound(screen) - 2, BannerHeightBound(screen));
+    // Only the picture as shown is kept: scaled to the screen's DPI, and a huge one
+    // fitted to the screen is not held whole for the program's life.
+    const int line = LineWidthForDpi(screen.Dpi);
+    picture = ScaleBannerPicture(picture, screen.Dpi, MarginWidthBound(screen) - BannerMarginWidth(0, line),
+                                 BannerHeightBound(screen));
     gBanner = std::make_unique<TBannerPicture>(picture);
     BannerBitmap = gBanner->Bitmap();
-    return picture.Width + 2;
+    gLineWidth = line;
+    return BannerMarginWidth(picture.Width, line);
 }
 
 void FreeBanner() {
@@ -168,8 +175,8 @@ void FreeBanner() {
 
 void PaintBanner(const RECT& rect, HDC canvas, TColor color) {
     if (!gBanner || canvas == nullptr) return;
-    const TMarginPlan plan =
-        PlanMargin({rect.left, rect.top, rect.right, rect.bottom}, gBanner->Height(), NewStyleControls());
+    const TMarginPlan plan = PlanMargin({rect.left, rect.top, rect.right, rect.bottom}, gBanner->Height(),
+                                        NewStyleControls(), gLineWidth);
 
     // clNone means no colour: the fill is left out (the loaded settings never leave it so).
     if (color != clNone) {
@@ -184,7 +191,9 @@ void PaintBanner(const RECT& rect, HDC canvas, TColor color) {
                gBanner->Height(), SRCCOPY);
     if (oldMode != 0) SetStretchBltMode(canvas, oldMode);
     if (plan.EtchedLine) {
-        DrawLine(canvas, clBtnShadow, plan.ShadowX, rect.top, plan.ShadowX, rect.bottom);
-        DrawLine(canvas, clBtnHighlight, plan.HighlightX, rect.top, plan.HighlightX, rect.bottom);
+        for (int i = 0; i < plan.LineWidth; ++i) {
+            DrawLine(canvas, clBtnShadow, plan.ShadowX + i, rect.top, plan.ShadowX + i, rect.bottom);
+            DrawLine(canvas, clBtnHighlight, plan.HighlightX + i, rect.top, plan.HighlightX + i, rect.bottom);
+        }
     }
 }

@@ -15,13 +15,15 @@ extern bool BannerShown;        // the "ShowBorder" value; true when missing
 extern HBITMAP BannerBitmap;    // the picture (32 bits, top-down); only when shown; freed by FreeBanner
 
 // Reads the settings key and loads the picture. Returns the menu's left margin: the
-// picture's width + 2, or 0 when there is no banner. Raises AppError with the text the
+// picture's width + 2 (at 96 dpi; the etched line's two parts widen with the DPI, see
+// BannerMarginWidth), or 0 when there is no banner. Raises AppError with the text the
 // user sees when a value or the picture is bad (the menu then has no banner).
-// A picture wider than the margin's bound on the screen where the menu pops up
-// (MarginWidthBound) is scaled down to fit, its aspect ratio kept, and only its lowest
-// rows that the monitor's height can show are kept (BannerHeightBound); the fill colour
-// still comes from the whole picture's top-left pixel. Without a screen: the monitor at
-// the primary screen's top-left corner.
+// The picture is scaled to the screen's DPI (ScaleBannerPicture: whole pixels at whole
+// factors). A picture wider than the margin's bound on the screen where the menu pops
+// up (MarginWidthBound) is scaled down to fit, its aspect ratio kept, and only its
+// lowest rows that the monitor's height can show are kept (BannerHeightBound); the
+// fill colour still comes from the whole picture's top-left pixel. Without a screen:
+// the monitor at the primary screen's top-left corner.
 int LoadBanner(const TMenuScreen& screen);
 int LoadBanner();
 // Frees the picture (when the main form is destroyed).

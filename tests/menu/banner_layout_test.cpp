@@ -38,3 +38,21 @@ TEST(PlanMargin, MenuLowerThanPicture) {
     ExpectRect(p.Fill, 0, 10, 25, 60);
     ExpectRect(p.Picture, 0, -80, 25, 60);
 }
+
+// At 192 dpi the lines are two columns each: a 50-pixel picture makes a margin of 54,
+// the shadow in 50 and 51, the highlight in 52 and 53, and the menu's gap of two after.
+TEST(PlanMargin, WiderLines) {
+    EXPECT_EQ(BannerMarginWidth(25), 27);
+    EXPECT_EQ(BannerMarginWidth(50, 2), 54);
+    EXPECT_EQ(BannerMarginWidth(38, 0), 40);  // a line is at least one column
+    const TMarginPlan p = PlanMargin({0, 0, 54, 300}, 280, true, 2);
+    ExpectRect(p.Fill, 0, 0, 50, 300);
+    ExpectRect(p.Picture, 0, 20, 50, 300);
+    EXPECT_EQ(p.LineWidth, 2);
+    EXPECT_EQ(p.ShadowX, 50);
+    EXPECT_EQ(p.HighlightX, 52);
+    // Old-style systems: fill and picture over the margin and the gap.
+    const TMarginPlan old = PlanMargin({0, 0, 54, 300}, 280, false, 2);
+    ExpectRect(old.Fill, 0, 0, 56, 300);
+    EXPECT_FALSE(old.EtchedLine);
+}

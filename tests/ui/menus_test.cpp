@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "handles.h"
 #include "imagelist.h"
 #include "import_hook.h"
 #include "menubounds.h"
@@ -73,6 +76,49 @@ TEST(PopupMenu, ItemSizesAndImageColumn) {
     EXPECT_EQ(menu.MeasureItem(*top).cy,
               plainTop.cy < 28 ? plainTop.cy : plainTop.cy);  // no image: unchanged
     menu.Images = nullptr;
+}
+
+// At another DPI than 96 the design figures are scaled (the column's 10, the image's
+// padding), the gap after the margin is a line of that DPI, and the font is the menu
+// font of that DPI; back at the screen's DPI everything is as before.
+TEST(PopupMenu, SizesAtTheMenusDpi) {
+    TPopupMenu menu;
+    menu.MinTextOffset = 10;
+    menu.ShowCheckMarks = false;
+    TMenuItem* top = menu.Items.Add(Item("Same text"));
+    TMenuItem* folder = menu.Items.Add(Item("Folder"));
+    TMenuItem* child = folder->Add(Item("Same text"));
+    menu.LeftMargin = 27;
+    const int screenDpi = menu.Dpi();
+    const SIZE screenTop = menu.MeasureItem(*top);
+    const SIZE screenChild = menu.MeasureItem(*child);
+
+    menu.SetDpi(192);
+    EXPECT_EQ(menu.Dpi(), 192);
+    EXPECT_EQ(menu.ImageColumnWidth(), 20);
+    EXPECT_EQ(menu.MarginGap(), 2);
+    const SIZE top192 = menu.MeasureItem(*top);
+    const SIZE child192 = menu.MeasureItem(*child);
+    EXPECT_EQ(top192.cx, child192.cx + 27 + 2);
+    // The caption in the font of 192 dpi: about twice as wide and high as at 96.
+    if (screenDpi == 96) {
+        EXPECT_GE(child192.cx, screenChild.cx * 17 / 10);
+        EXPECT_GE(child192.cy, screenChild.cy * 17 / 10);
+    }
+    TImageList images;
+    images.SetHandle(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
+    menu.Images = &images;
+    EXPECT_EQ(menu.ImageColumnWidth(), 32 + 4);
+    child->ImageIndex = 0;
+    EXPECT_GE(menu.MeasureItem(*child).cy, 32 + 8);
+    child->ImageIndex = -1;
+    menu.Images = nullptr;
+
+    menu.SetDpi(screenDpi);
+    EXPECT_EQ(menu.MeasureItem(*top).cx, screenTop.cx);
+    EXPECT_EQ(menu.MeasureItem(*top).cy, screenTop.cy);
+    menu.SetDpi(0);  // an unknown DPI counts as 96
+    EXPECT_EQ(menu.Dpi(), 96);
 }
 
 // A caption is measured by its characters in the menu font, whatever the script: the
@@ -415,6 +461,70 @@ TEST_F(MarginDrawing, CaptionsDrawnAsUtf16) {
     gDrawHook = nullptr;
 }
 
+// A list of 32-pixel icons drawn at 24 pixels, as a menu at 144 dpi draws from the
+// system's 32-pixel list when no 24-pixel one is at hand: the icon covers 24 x 24.
+TEST(ImageList, DrawsAtItsDrawSize) {
+    TImageList images;
+    images.SetHandle(ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1));
+    {
+        BITMAPINFO bmi{};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = 32;
+        bmi.bmiHeader.biHeight = -32;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        const UniqueBitmap colour(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        ASSERT_TRUE(colour && bits != nullptr);
+        std::fill_n(static_cast<std::uint32_t*>(bits), 32 * 32, 0xFFFF0000u);  // opaque red
+        const UniqueBitmap mask(CreateBitmap(32, 32, 1, 1, nullptr));
+        const UniqueDC maskDc(CreateCompatibleDC(nullptr));
+        {
+            const TSelectedObject selected(maskDc.get(), mask.get());
+            PatBlt(maskDc.get(), 0, 0, 32, 32, BLACKNESS);  // every pixel shown
+        }
+        ASSERT_EQ(ImageList_Add(images.Handle(), colour.get(), mask.get()), 0);
+    }
+    const auto redBox = [&images](int drawSize) {
+        images.SetDrawSize(drawSize, drawSize);
+        BITMAPINFO bmi{};
+        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+        bmi.bmiHeader.biWidth = 64;
+        bmi.bmiHeader.biHeight = -64;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        const UniqueBitmap canvas(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        const UniqueDC dc(CreateCompatibleDC(nullptr));
+        const TSelectedObject selected(dc.get(), canvas.get());
+        PatBlt(dc.get(), 0, 0, 64, 64, WHITENESS);
+        images.Draw(dc.get(), 4, 4, 0);
+        GdiFlush();
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        RECT box{64, 64, -1, -1};
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                if ((pixels[y * 64 + x] & 0xFFFFFF) != 0xFF0000) continue;
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+            }
+        }
+        return box;
+    };
+    const RECT own = redBox(0);
+    EXPECT_EQ(images.Width(), 32);
+    EXPECT_EQ(own.left, 4);
+    EXPECT_EQ(own.right - own.left, 32);
+    EXPECT_EQ(own.bottom - own.top, 32);
+    const RECT scaled = redBox(24);
+    EXPECT_EQ(images.Width(), 24);
+    EXPECT_EQ(images.Height(), 24);
+    EXPECT_EQ(scaled.left, 4);
+    EXPECT_EQ(scaled.top, 4);
+    EXPECT_EQ(scaled.right - scaled.left, 24);
+    EXPECT_EQ(scaled.bottom - scaled.top, 24);
+}
+
 TEST(ImageList, SharedHandleSurvivesAndTakesNoBackground) {
     HIMAGELIST shared = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
     {
@@ -438,13 +548,16 @@ TEST(ImageList, SharedHandleSurvivesAndTakesNoBackground) {
 
 // -- Measuring, lazy images and long fills --------------------------------------------
 
-int gMenuHeightAsked = 0;
-int(WINAPI* gRealGetSystemMetrics)(int) = nullptr;
-
-int WINAPI CountingGetSystemMetrics(int index) {
-    if (index == SM_CYMENU) ++gMenuHeightAsked;
-    return gRealGetSystemMetrics(index);
-}
+// A menu that counts how often measuring asks for the menu height.
+class CountingMenu : public TPopupMenu {
+public:
+    mutable int menuHeightAsked = 0;
+    int SystemMetric(int index) const override {
+        if (index == SM_CYMENU) ++menuHeightAsked;
+        return TPopupMenu::SystemMetric(index);
+    }
+    int SystemsMenuHeight() const { return TPopupMenu::SystemMetric(SM_CYMENU); }
+};
 
 SIZE Measured(TPopupMenu& menu, TMenuItem* item) {
     MEASUREITEMSTRUCT measure{};
@@ -455,23 +568,26 @@ SIZE Measured(TPopupMenu& menu, TMenuItem* item) {
 }
 
 TEST(PopupMenu, SystemMetricsAreAskedOncePerOpening) {
-    TPopupMenu menu;
+    CountingMenu menu;
     TMenuItem* folder = menu.Items.Add(Item("Folder"));
     for (int i = 0; i < 50; ++i) folder->Add(Item("Entry " + std::to_string(i)));
     HMENU root = menu.CreateHandle();
     HMENU sub = GetSubMenu(root, 0);
-    const ImportHook hook("user32.dll", "GetSystemMetrics",
-                          reinterpret_cast<void*>(&CountingGetSystemMetrics));
-    gRealGetSystemMetrics = hook.Original<int(WINAPI*)(int)>();
-    gMenuHeightAsked = 0;
+    menu.menuHeightAsked = 0;
     const SIZE first = Measured(menu, folder->Items(0));
     for (int i = 1; i < folder->Count(); ++i) EXPECT_EQ(Measured(menu, folder->Items(i)).cy, first.cy);
-    EXPECT_EQ(gMenuHeightAsked, 1);
-    EXPECT_EQ(first.cy, std::max<LONG>(gRealGetSystemMetrics(SM_CYMENU) - 2, first.cy));
+    EXPECT_EQ(menu.menuHeightAsked, 1);
+    // The system's menu height, less the shortfall, or the caption's if taller.
+    EXPECT_GE(first.cy, menu.SystemsMenuHeight() - 2);
     // Each opening asks again, once.
     SendMessageA(menu.WindowHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(0, FALSE));
     for (int i = 0; i < folder->Count(); ++i) Measured(menu, folder->Items(i));
-    EXPECT_EQ(gMenuHeightAsked, 2);
+    EXPECT_EQ(menu.menuHeightAsked, 2);
+    // So does a change of DPI.
+    menu.SetDpi(menu.Dpi() * 2);
+    Measured(menu, folder->Items(0));
+    Measured(menu, folder->Items(1));
+    EXPECT_EQ(menu.menuHeightAsked, 3);
 }
 
 // A lookup that answers from a table and counts what it was asked.

@@ -1,0 +1,205 @@
+"""larkspin's menu at the prefix's DPI (LogPixels 96, 120, 144 and 192, one prefix, the
+server restarted between): read from screenshots, the banner's picture is its width
+scaled by the DPI (25, 31, 38 and 50 pixels), its etched line and the gap after it are
+one pixel wide up to 144 dpi and two at 192, the picture's pixels are the built-in
+picture's (at 192 dpi each one a 2 x 2 block), the items' heights follow (the
+highlighted first and second items: 20, 25, 30 and 40 pixels) and so does the
+captions' text (its ink's height, printed)."""
+import os
+import subprocess
+import sys
+import time
+
+from winebed import (WINESERVER, Session, crop_rgb, keys, mouse_move, screenshot, visible_windows,
+                     wait_for)
+from banner_test import read_bmp24
+
+MENU_AT = (200, 60)
+SCREEN_WIDTH = 1280
+RED = (192, 0, 0)
+ITEMS = 12  # a menu taller than the picture at every DPI
+# DPI: banner width, line width, item height.
+CASES = ((96, 25, 1, 20), (120, 31, 1, 25), (144, 38, 1, 30), (192, 50, 2, 40))
+
+passed = 0
+failed = 0
+
+
+def check(cond, what):
+    global passed, failed
+    if cond:
+        passed += 1
+        print("ok   " + what)
+    else:
+        failed += 1
+        print("FAIL " + what)
+
+
+def set_dpi(s, dpi):
+    s.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(dpi))
+    # The server reads LogPixels when it starts.
+    subprocess.run([WINESERVER, "-k"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-w"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def menu_window():
+    wins = [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH and w[5] > 10 and w[6] > 10]
+    return wins[0] if wins else None
+
+
+def runs(row, start):
+    """(colour, length) runs of a row from column start."""
+    result = []
+    for c in row[start:]:
+        if result and result[-1][0] == c:
+            result[-1][1] += 1
+        else:
+            result.append([c, 1])
+    return result
+
+
+def highlighted_rows(pixels, x, colour):
+    return [y for y in range(len(pixels)) if pixels[y][x] == colour]
+
+
+def measure(s, dpi, folder, builtin, line_expected):
+    """Pops the menu up at dpi; returns what the screenshots show."""
+    mouse_move(*MENU_AT)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
+    win = wait_for(menu_window, timeout=30, what="the menu at %d dpi" % dpi)
+    time.sleep(0.5)
+    _, _, _, x, y, w, h = win
+    plain = crop_rgb(screenshot(s.file("menu%d.png" % dpi)), x, y, w, h)
+    keys("Down")
+    time.sleep(0.4)
+    first = crop_rgb(screenshot(s.file("first%d.png" % dpi)), x, y, w, h)
+    keys("Down")
+    time.sleep(0.4)
+    second = crop_rgb(screenshot(s.file("second%d.png" % dpi)), x, y, w, h)
+    keys("Escape", "Escape")
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    p.wait(30)
+
+    found = {"menu": (w, h)}
+    # The lowest row of the menu's inside: the border, the menu's padding, the
+    # picture's bottom row (red), the shadow line, then the highlight line and the
+    # menu's background (both white here).
+    bottom = next(yy for yy in range(h - 1, 0, -1) if RED in plain[yy][:12])
+    r = runs(plain[bottom], 0)
+    red = next(i for i, (c, _) in enumerate(r) if c == RED)
+    left = sum(n for _, n in r[:red])
+    width = r[red][1]
+    found["banner"] = width
+    found["shadow"] = r[red + 1][1] if len(r) > red + 1 else 0
+    factor = dpi // 96 if dpi % 96 == 0 else 0
+    if factor:
+        ph = len(builtin) * factor
+        bad = [(px, py) for py in range(ph) for px in range(width)
+               if plain[bottom - ph + 1 + py][left + px] != builtin[py // factor][px // factor]]
+        found["picture_bad"] = bad[:5]
+    # The highlighted item: its rows in a column near the menu's right edge (past the
+    # icon and the caption), and the column it starts at.
+    column = w - 6
+    back = plain[h // 2][column]
+    colours = [c for c in set(first[yy][column] for yy in range(h)) if c != back]
+    chosen = None
+    for c in colours:
+        rows = highlighted_rows(first, column, c)
+        if rows and rows[-1] - rows[0] + 1 == len(rows) and len(rows) >= 10:
+            chosen = c
+            break
+    if chosen is not None:
+        rows1 = highlighted_rows(first, column, chosen)
+        rows2 = highlighted_rows(second, column, chosen)
+        found["item1"] = (rows1[0], len(rows1))
+        found["item2"] = (rows2[0], len(rows2)) if rows2 else None
+        item_row = first[rows1[0] + 1]
+        found["item_left"] = next(i for i, c in enumerate(item_row) if c == chosen)
+        found["gap"] = found["item_left"] - (left + width + 2 * line_expected)
+        # The caption of the second item (not highlighted in this shot): the rows with
+        # dark ink right of the image column.
+        top2, high = rows1[0] + len(rows1), len(rows1)
+        ink = [yy for yy in range(top2, top2 + high)
+               if any(sum(c) < 200 for c in first[yy][found["item_left"] + 2 * high:column])]
+        found["text"] = ink[-1] - ink[0] + 1 if ink else 0
+    return found
+    r = runs(row, left)
+    found["fill"] = r[0][1]
+    found["shadow"] = r[1][1] if len(r) > 1 else 0
+    found["highlight"] = r[2][1] if len(r) > 2 and r[2][0] == WHITE else 0
+    width = found["fill"]
+    # The picture stands on the margin's bottom edge: the lowest row of the shadow line.
+    shadow_x = left + width
+    bottom = max(i for i in range(h) if plain[i][shadow_x] == r[1][0])
+    factor = dpi // 96 if dpi % 96 == 0 else 0
+    if factor:
+        ph = len(builtin) * factor
+        bad = [(px, py) for py in range(ph) for px in range(width)
+               if plain[bottom - ph + 1 + py][left + px] != builtin[py // factor][px // factor]]
+        found["picture_bad"] = bad[:5]
+    # The highlighted item: its rows in a column right of the margin, and where it starts.
+    column = left + width + 2 * line_expected + 20
+    back = plain[h // 2][column]
+    colours = [c for c in set(first[yy][column] for yy in range(h)) if c != back]
+    chosen = None
+    for c in colours:
+        rows = highlighted_rows(first, column, c)
+        if rows and rows[-1] - rows[0] + 1 == len(rows) and len(rows) >= 10:
+            chosen = c
+            break
+    if chosen is not None:
+        rows1 = highlighted_rows(first, column, chosen)
+        rows2 = highlighted_rows(second, column, chosen)
+        found["item1"] = (rows1[0], len(rows1))
+        found["item2"] = (rows2[0], len(rows2)) if rows2 else None
+        item_row = first[rows1[0] + 1]
+        found["item_left"] = next(i for i, c in enumerate(item_row) if c == chosen)
+        found["gap"] = found["item_left"] - (left + width + 2 * line_expected)
+        # The caption of the second item (not highlighted in this shot): the rows with
+        # dark ink right of the image column.
+        top2, high = rows1[0] + len(rows1), len(rows1)
+        ink = [yy for yy in range(top2, top2 + high)
+               if any(sum(c) < 200 for c in first[yy][found["item_left"] + 2 * high:column])]
+        found["text"] = ink[-1] - ink[0] + 1 if ink else 0
+    return found
+
+
+def main():
+    src = os.environ.get("LARK_SRC", os.path.join(os.path.dirname(__file__), "..", ".."))
+    builtin = read_bmp24(os.path.join(src, "resources", "lkbitmap.bmp"))
+    with Session("menu_dpi") as s:
+        folder = s.mkdir("fixture")
+        for i in range(ITEMS):
+            with open(os.path.join(folder, "item%02d.txt" % i), "w") as f:
+                f.write("x")
+        texts = []
+        for dpi, banner, line, height in CASES:
+            set_dpi(s, dpi)
+            try:
+                found = measure(s, dpi, folder, builtin, line)
+            except Exception as error:  # a case that breaks counts as one failure
+                check(False, "%d dpi: %r" % (dpi, error))
+                continue
+            print("%d dpi: %s" % (dpi, found))
+            texts.append(found.get("text", 0))
+            check(found.get("banner") == banner,
+                  "%d dpi: the banner is %d pixels wide (%s)" % (dpi, banner, found.get("banner")))
+            check(found.get("shadow") == line, "%d dpi: the shadow line is %d wide (%s)" % (dpi, line, found.get("shadow")))
+            # The highlight line is the menu's background colour here: where the items
+            # start tells its width and the gap's together.
+            check(found.get("gap") == line, "%d dpi: the items start %d after the highlight line of %d (%s)"
+                  % (dpi, line, line, found.get("gap")))
+            if dpi % 96 == 0:
+                check(found.get("picture_bad") == [], "%d dpi: the picture's pixels (%s)" % (dpi, found.get("picture_bad")))
+            item1, item2 = found.get("item1"), found.get("item2")
+            check(item1 is not None and item1[1] == height and item2 is not None and item2 == (item1[0] + height, height),
+                  "%d dpi: the items are %d pixels high (%s, %s)" % (dpi, height, item1, item2))
+        texts = [t for t in texts if t]
+        check(len(texts) == len(CASES) and texts == sorted(texts) and texts[-1] >= 2 * texts[0] - 2,
+              "the captions' text grows with the DPI (%s pixels high)" % texts)
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
