@@ -150,7 +150,9 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
     };
     HoareSort(
         lo, hi, relativeAt,
-        [&](int k, PCUIDLIST_RELATIVE pivot) { return ComparisonSign(folder->CompareIDs(0, relativeAt(k), pivot)); },
+        [&](int k, PCUIDLIST_RELATIVE pivot) {
+            return ComparisonSign(folder->CompareIDs(0, relativeAt(k), pivot));
+        },
         [&](int a, int b) {
             std::swap(relatives[static_cast<std::size_t>(a)], relatives[static_cast<std::size_t>(b)]);
             std::swap(objects[static_cast<std::size_t>(a)], objects[static_cast<std::size_t>(b)]);
@@ -559,7 +561,8 @@ int LookUpIcon(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD r
         // A shortcut gets the file-information call's icon, as in GetItemFacts, unless
         // it may not be loaded: then its file type's.
         if ((attributes & SFGAO_LINK) != 0) {
-            if (!ShortcutIsLoadable(listed, relative, attributes)) return UnloadedShortcutIcon(listed, relative);
+            if (!ShortcutIsLoadable(listed, relative, attributes))
+                return UnloadedShortcutIcon(listed, relative);
             const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
             TItemFacts facts;
             return absolute && GetFileInfoFacts(absolute.get(), facts) ? facts.IconIndex : -1;
