@@ -8,6 +8,8 @@ void IconDestroyer::operator()(HICON icon) const noexcept { DestroyIcon(icon); }
 
 void MenuDestroyer::operator()(HMENU menu) const noexcept { DestroyMenu(menu); }
 
+void HookRemover::operator()(HHOOK hook) const noexcept { UnhookWindowsHookEx(hook); }
+
 void KeyCloser::operator()(HKEY key) const noexcept { RegCloseKey(key); }
 
 void HandleCloser::operator()(HANDLE handle) const noexcept { CloseHandle(handle); }

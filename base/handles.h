@@ -9,6 +9,7 @@
 //   task-allocator blocks   UniqueCoTaskMem<T> (a shell name's text, for instance)
 //   local-heap blocks       UniqueLocalMem<T> (what FormatMessage allocates)
 //   icons, menus            UniqueIcon, UniqueMenu
+//   window hooks            UniqueHook
 //   registry keys           UniqueKey
 //   kernel handles          UniqueHandle (FileHandle() for what CreateFile gives)
 //   file searches           UniqueFind (FindHandle() for what FindFirstFile gives)
@@ -73,6 +74,11 @@ struct MenuDestroyer {
     void operator()(HMENU menu) const noexcept;
 };
 using UniqueMenu = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDestroyer>;
+
+struct HookRemover {
+    void operator()(HHOOK hook) const noexcept;
+};
+using UniqueHook = std::unique_ptr<std::remove_pointer_t<HHOOK>, HookRemover>;
 
 struct KeyCloser {
     void operator()(HKEY key) const noexcept;

@@ -8,6 +8,7 @@
 #include <commoncontrols.h>
 
 #include <string>
+#include <utility>
 
 #include "apperror.h"
 #include "application.h"
@@ -45,6 +46,12 @@ Tlarkspinmainform::Tlarkspinmainform() {
     lkMainMenu.OnPopup = [this](TComponent* sender) { ShowMainMenu(sender); };
     lkMainMenu.OnDrawMargin = [this](TComponent* sender, const RECT& rect) {
         lkMainMenuDrawMargin(sender, rect);
+    };
+    // Letters move through the items; the Apps key, Shift+F10 and Shift with a right
+    // click bring an item's shell commands.
+    lkMainMenu.TypeToSelect = true;
+    lkMainMenu.OnItemContextMenu = [this](const TContextMenuRequest& request) {
+        return ShowItemContextMenu(request);
     };
 
     OnCreate = [this](TComponent* sender) { FormCreate(sender); };
@@ -90,11 +97,94 @@ void Tlarkspinmainform::FormShow(TComponent*) {
     }
 }
 
-void Tlarkspinmainform::FormActivate(TComponent*) { lkMainMenu.Popup(MenuPoint.x, MenuPoint.y); }
+void Tlarkspinmainform::FormActivate(TComponent*) {
+    // The form becomes active again when a context command's dialog on this thread
+    // closes: the menu does not come back after a command, nor once the program ends.
+    if (Application.Terminated() || commandRun_) return;
+    lkMainMenu.Popup(MenuPoint.x, MenuPoint.y);
+}
 
-void Tlarkspinmainform::AppDeactivate(TComponent*) { Close(); }
+namespace {
+
+// The look at a context command's windows, four times a second while they are open.
+const UINT kWatchInterval = 250;
+
+bool IsThreadOfThisProcess(DWORD thread) {
+    if (thread == 0) return false;
+    const UniqueHandle handle(OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, thread));
+    return handle && GetProcessIdOfThread(handle.get()) == GetCurrentProcessId();
+}
+
+struct TWindowCount {
+    HWND ownForm;
+    HWND ownApplication;
+    int others;
+};
+
+BOOL CALLBACK CountCommandWindow(HWND window, LPARAM data) {
+    auto* count = reinterpret_cast<TWindowCount*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    if (window == count->ownForm || window == count->ownApplication) return TRUE;
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (lstrcmpW(className, L"#32768") == 0) return TRUE;  // a menu of ours
+    ++count->others;
+    return TRUE;
+}
+
+void CALLBACK WatchTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    if (larkspinmainform != nullptr) GuardedCall([] { larkspinmainform->CheckCommandWindows(); });
+}
+
+}  // namespace
+
+void Tlarkspinmainform::AppDeactivate(TComponent*) {
+    // Not while a context command runs, nor when one of its windows (or another window
+    // of this process) took activation: the program waits for them.
+    const bool toOwnProcess = IsThreadOfThisProcess(Application.DeactivatedTo());
+    if (commandWatch_.Deactivated(toOwnProcess, CommandWindowsOpen())) {
+        Close();
+    } else if (commandWatch_.Watching()) {
+        WatchCommandWindows();
+    }
+}
+
+void Tlarkspinmainform::RunItemCommand(const std::function<void()>& invoke) {
+    commandRun_ = true;
+    commandWatch_.Started();
+    try {
+        invoke();
+    } catch (...) {
+        commandWatch_.Ended(true);
+        WatchCommandWindows();
+        throw;
+    }
+    if (commandWatch_.Ended(CommandWindowsOpen())) {
+        Close();
+    } else {
+        WatchCommandWindows();
+    }
+}
+
+bool Tlarkspinmainform::CommandWindowsOpen() const {
+    if (TShellItemMenu::ShellThreadsRunning()) return true;
+    TWindowCount count{Handle(), Application.Handle(), 0};
+    EnumWindows(&CountCommandWindow, reinterpret_cast<LPARAM>(&count));
+    return count.others > 0;
+}
+
+void Tlarkspinmainform::WatchCommandWindows() {
+    if (watchTimer_ == 0) watchTimer_ = SetTimer(nullptr, 0, kWatchInterval, &WatchTimerProc);
+}
+
+void Tlarkspinmainform::CheckCommandWindows() {
+    if (commandWatch_.Check(CommandWindowsOpen())) Close();
+}
 
 void Tlarkspinmainform::FormDestroy(TComponent*) {
+    if (watchTimer_ != 0) KillTimer(nullptr, std::exchange(watchTimer_, 0));
     FreeBanner();
     FreeMenuList();
 }

@@ -4,14 +4,17 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "banner.h"
+#include "commandwatch.h"
 #include "form.h"
 #include "listing.h"
 #include "menus.h"
+#include "shellmenu.h"
 
 // The item table: every menu entry's record, by the index its item carries in its
 // Hint. Entry 0 is the root record. Records above 0 are made and owned by the menu
@@ -50,6 +53,19 @@ public:
     void DrawMargin(const RECT& Rect, HDC Canvas, TColor Color);
     void lkMainMenuDrawMargin(TComponent* Sender, const RECT& Rect);
 
+    // The shell's context menu of the item the user asked for while the menu is up
+    // (lkMainMenu's OnItemContextMenu): the item table's list of the item. Items
+    // without a record (the empty marker) have none.
+    TContextMenuAnswer ShowItemContextMenu(const TContextMenuRequest& request);
+    // Runs a chosen context command once the menu has closed; the program then ends as
+    // TCommandWatch says.
+    void RunItemCommand(const std::function<void()>& invoke);
+    // Whether windows of a command are open: visible top-level windows of this process
+    // other than the program's own, or shell threads holding the process.
+    bool CommandWindowsOpen() const;
+    // The periodic look while the program waits for a command's windows to close.
+    void CheckCommandWindows();
+
     // The command line as the program got it: element 0 the program's own full path,
     // element 1 (when there is one) the folder designator. Tests may replace it.
     std::vector<std::string> Params;
@@ -60,8 +76,13 @@ private:
     void ShowListedMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
     // Adds an entry's item under parent: a folder's with its placeholder.
     void AddEntryItem(TMenuItem* parent, std::unique_ptr<TMenuItem> item, bool folder);
+    void WatchCommandWindows();
 
     bool topLevelMade_ = false;  // the top level is made once per run
+    TShellItemMenu itemMenu_;
+    TCommandWatch commandWatch_;
+    bool commandRun_ = false;  // a context command ran: the menu is not shown again
+    UINT_PTR watchTimer_ = 0;  // the look at the command's windows; killed in FormDestroy
 };
 
 extern Tlarkspinmainform* larkspinmainform;

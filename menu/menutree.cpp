@@ -242,6 +242,22 @@ PCIDLIST_ABSOLUTE AbsoluteIdList(TMenuRecord& record) {
     return static_cast<PCIDLIST_ABSOLUTE>(record.IdList);
 }
 
+TContextMenuAnswer Tlarkspinmainform::ShowItemContextMenu(const TContextMenuRequest& request) {
+    TContextMenuAnswer answer;
+    if (request.Item == nullptr) return answer;
+    TMenuRecord* record = RecordOf(*request.Item);
+    if (record == nullptr || record->IdList == nullptr) return answer;
+    // The item's whole list; folders have their commands too.
+    const PCIDLIST_ABSOLUTE list = AbsoluteIdList(*record);
+    if (list == nullptr) return answer;
+    TShellItemMenu::TResult shown = itemMenu_.Show(list, request.At, request.Extended);
+    answer.Shown = shown.Shown;
+    if (shown.Invoke) {
+        answer.Command = [this, invoke = std::move(shown.Invoke)] { RunItemCommand(invoke); };
+    }
+    return answer;
+}
+
 int AddMenuRecord(TMenuRecord* record) {
     MenuList.push_back(record);
     return static_cast<int>(MenuList.size()) - 1;

@@ -162,20 +162,21 @@ void TApplication::HandleException(const std::exception& error) {
     }
 }
 
-void TApplication::ActivateApp(bool active) {
+void TApplication::ActivateApp(bool active, DWORD otherThread) {
     if (active) {
         active_ = true;
         return;
     }
     if (!active_) return;
     active_ = false;
+    deactivatedTo_ = otherThread;
     if (OnDeactivate) OnDeactivate(this);
 }
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ACTIVATEAPP:
-            ActivateApp(wParam != FALSE);
+            ActivateApp(wParam != FALSE, static_cast<DWORD>(lParam));
             return 0;
         case WM_CLOSE:
             // Closing the application window closes the main form, which ends the program.

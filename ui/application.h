@@ -80,10 +80,13 @@ public:
 
     // Raised when the application as a whole loses activation (WM_ACTIVATEAPP false).
     TNotifyEvent OnDeactivate;
+    // The thread of the window that took activation at the last loss of it (0: unknown).
+    DWORD DeactivatedTo() const { return deactivatedTo_; }
 
     // Called by the windows of the application when WM_ACTIVATEAPP arrives; every
     // top-level window of the thread gets it, the event is raised once per change.
-    void ActivateApp(bool active);
+    // otherThread: the message's thread of the window that is activated or deactivated.
+    void ActivateApp(bool active, DWORD otherThread = 0);
 
 private:
     void AdoptForm(std::unique_ptr<TForm> form);
@@ -93,6 +96,7 @@ private:
     bool terminated_ = false;
     bool active_ = false;
     bool deactivateRaised_ = false;
+    DWORD deactivatedTo_ = 0;
     mutable std::string title_;
     TOwnedWindow window_{*this};
     TForm* mainForm_ = nullptr;

@@ -125,7 +125,7 @@ LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (GetActiveWindow() == Handle() && OnActivate) OnActivate(this);
             return 0;
         case WM_ACTIVATEAPP:
-            Application.ActivateApp(wParam != FALSE);
+            Application.ActivateApp(wParam != FALSE, static_cast<DWORD>(lParam));
             return 0;
         case WM_GETMINMAXINFO:
             // The designed client size holds even below the system's smallest tracking

@@ -166,7 +166,7 @@ void TPopupMenu::Popup(int x, int y) {
         }
     }
     if (Items.Count() == 0) return;
-    TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
+    Track(x, y);
 }
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
@@ -469,6 +469,8 @@ void TPopupMenu::ClickCommand(UINT id) {
 }
 
 LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (HandleKeysMessage(message, wParam, lParam, result)) return result;
     switch (message) {
         case WM_MEASUREITEM: {
             auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);

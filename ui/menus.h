@@ -29,8 +29,14 @@
 // Making a menu or submenu that takes long (thousands of items) shows the busy cursor
 // after a moment, and the user's Escape stops it (TLongWork): a submenu stopped so is
 // shown empty and made anew the next time it opens; a top level stopped so is not shown.
+//
+// The keyboard (menukeys.cpp): "&" access keys always; with TypeToSelect, typed letters
+// move through the items by their captions (typeahead.h). With OnItemContextMenu, the
+// Apps key, Shift+F10 and a right click with Shift held on an item ask for that item's
+// context menu while the menu is up; a plain right click still chooses the item.
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,12 +48,17 @@
 #include "imagelist.h"
 #include "menubounds.h"
 #include "ownedwindow.h"
+#include "typeahead.h"
 
 // The monitor nearest to the screen point (x, y): its work area's width, its height and
 // the scale of the screen's pixels.
 TMenuScreen MenuScreenAt(int x, int y);
 
 class TPopupMenu;
+
+// Whether text starts with prefix as the system compares what users read: letter case
+// ignored by the user's locale (É and é, Ж and ж are one letter), accents kept.
+bool StartsWithAsUserText(const std::u16string& text, const std::u16string& prefix);
 
 // Looks up the images of items whose image index is left until it is first needed.
 class TImageLookup {
@@ -135,6 +146,24 @@ private:
     std::unique_ptr<std::vector<std::unique_ptr<TMenuItem>>> children_;
 };
 
+// The user asked for an item's context menu while the menu was up.
+struct TContextMenuRequest {
+    TMenuItem* Item = nullptr;
+    // Screen point for the context menu: the item's middle when asked for with the
+    // Apps key or Shift+F10, the pointer when asked for with the mouse.
+    POINT At{0, 0};
+    bool ByKeyboard = false;
+    bool Extended = false;  // Shift was held (the Apps key or the mouse): rarer commands too
+};
+
+// What became of it.
+struct TContextMenuAnswer {
+    bool Shown = false;  // a context menu was shown (false: the item has none)
+    // The command the user chose, to run once the menu has closed; empty when the
+    // context menu was dismissed (the menu then goes on at the same item).
+    std::function<void()> Command;
+};
+
 class TPopupMenu : public TComponent, private TWindowHost {
 public:
     TPopupMenu();
@@ -155,6 +184,15 @@ public:
     TImageList* Images = nullptr;
     TNotifyEvent OnPopup;
     std::function<void(TComponent* sender, const RECT& rect)> OnDrawMargin;
+    // Typed characters select items by the start of their captions (owner-drawn items
+    // have no text that the system could match itself).
+    bool TypeToSelect = false;
+    // Raised while the menu is up (inside its tracking) when the user asks for an item's
+    // context menu. The handler shows it nested (TrackPopupMenuEx with TPM_RECURSE) and
+    // returns at once; a chosen command runs after the menu has closed. Where the
+    // system closes this menu with the nested one, it pops up again at the same place
+    // with the same item selected.
+    std::function<TContextMenuAnswer(const TContextMenuRequest& request)> OnItemContextMenu;
 
     // A new image list owned by the menu (it lives as long as the menu).
     TImageList* CreateImageList();
@@ -212,6 +250,29 @@ private:
     void DrawItem(const DRAWITEMSTRUCT& draw);
     // The answer to WM_MENUCHAR for a character typed in owner's submenu.
     static LRESULT MenuChar(const TMenuItem& owner, wchar_t typed);
+
+    // -- keyboard and context menus (menukeys.cpp)
+    // Tracks the menu at (x, y) until it closes for good: it pops up again at the same
+    // item when a nested context menu took it down; then the chosen context command runs.
+    void Track(int x, int y);
+    // WM_MENUCHAR with TypeToSelect, and the characters that lead back to an item.
+    LRESULT TypedCharacter(HMENU menu, wchar_t typed);
+    // Moves the selection to position (MNC_SELECT); checked once the menu has taken it.
+    LRESULT SelectLater(HMENU menu, int position);
+    void CheckSelection();
+    // The position of the selected item in menu; -1 for none.
+    static int SelectedPosition(HMENU menu);
+    // Input of the menu's modal loop, before the menu sees it; true to swallow it.
+    bool FilterMenuInput(const MSG& msg);
+    static LRESULT CALLBACK MenuFilter(int code, WPARAM wParam, LPARAM lParam);
+    // The menu handle and position of the selected item, or of the item at a point.
+    bool SelectedItem(HMENU& menu, int& position) const;
+    bool ItemFromPoint(POINT point, HMENU& menu, int& position) const;
+    void RequestContextMenu(HMENU menu, int position, POINT at, bool byKeyboard, bool extended);
+    void ShowContextMenu();
+    // Positions from the top level down to item.
+    static std::vector<int> PathOf(const TMenuItem& item);
+    bool HandleKeysMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     TMenuItem* ItemAt(HMENU menu, int position) const;
     // Raises the OnClick of the item with command identifier id, if there is one.
     void ClickCommand(UINT id);
@@ -243,4 +304,26 @@ private:
     std::map<HMENU, unsigned> built_;    // the item's change count when the handle was filled
     UINT nextCommand_ = 1;
     std::vector<std::unique_ptr<TImageList>> imageLists_;
+
+    // Keyboard and context menus.
+    TTypeAhead typing_{StartsWithAsUserText};
+    HMENU selectedMenu_ = nullptr;  // the menu of the last selection the system reported
+    struct TPlace {
+        HMENU menu = nullptr;
+        int position = -1;
+    };
+    TPlace selectTarget_;  // a selection asked for with MNC_SELECT, to be checked
+    int selectTries_ = 0;
+    struct TPendingRequest {
+        TPlace place;
+        POINT at{0, 0};
+        bool byKeyboard = false;
+        bool extended = false;
+    } request_;
+    bool rightDown_ = false;            // a right button press with Shift was swallowed
+    bool contextMenuUp_ = false;        // a nested context menu is being tracked
+    bool goBack_ = false;               // it was dismissed: go back to its item if this menu closed
+    std::vector<int> goBackPath_;       // that item, by positions from the top level
+    std::deque<int> restore_;           // positions still to open or select on the way back
+    std::function<void()> afterClose_;  // the chosen context command
 };

@@ -115,6 +115,25 @@ TEST(Owners, GdiObjectsIconsAndMenusAreGoneWithTheirOwners) {
     EXPECT_FALSE(IsMenu(menu));
 }
 
+LRESULT CALLBACK CountingFilter(int code, WPARAM wParam, LPARAM lParam) {
+    static int calls = 0;
+    if (code == MSGF_DIALOGBOX) ++calls;
+    if (code == -1) return calls;  // the test's question
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(Owners, AHookIsRemovedWithItsOwner) {
+    MSG msg{};
+    {
+        const UniqueHook hook(SetWindowsHookExW(WH_MSGFILTER, CountingFilter, nullptr, GetCurrentThreadId()));
+        ASSERT_TRUE(hook);
+        CallMsgFilterW(&msg, MSGF_DIALOGBOX);
+        EXPECT_EQ(CountingFilter(-1, 0, 0), 1);
+    }
+    CallMsgFilterW(&msg, MSGF_DIALOGBOX);  // no hook now: not counted
+    EXPECT_EQ(CountingFilter(-1, 0, 0), 1);
+}
+
 TEST(DCScopes, SelectedObjectAndSavedStateArePutBack) {
     const UniqueDC dc(CreateCompatibleDC(nullptr));
     ASSERT_TRUE(dc);

@@ -348,6 +348,65 @@ TEST(PopupMenu, AccessKeysInAnyScript) {
     EXPECT_EQ(HIWORD(menuChar(L'\u00e5')), MNC_IGNORE);
 }
 
+// Type-to-select answers WM_MENUCHAR from the owner-drawn captions (UTF-8), compared as
+// the system compares user text; each case types into a menu of its own, so that no
+// prefix carries over.
+TEST(PopupMenu, TypeToSelectByCaptions) {
+    const struct {
+        std::vector<wchar_t> typed;
+        LRESULT answer;  // to the last character
+    } cases[] = {
+        {{L'a'}, MAKELRESULT(0, MNC_SELECT)},             // Apple, apricot: the first
+        {{L'B'}, MAKELRESULT(2, MNC_EXECUTE)},            // only Banana
+        {{L'n', L'o'}, MAKELRESULT(9, MNC_SELECT)},       // notepad.exe past net, network
+        {{L'\u00C9'}, MAKELRESULT(3, MNC_SELECT)},        // ÉCOLE and école
+        {{L'\u00E9', L'c'}, MAKELRESULT(3, MNC_SELECT)},  // a prefix only selects
+        {{L'e'}, MAKELRESULT(0, MNC_IGNORE)},             // accents count
+        {{L'('}, MAKELRESULT(0, MNC_IGNORE)},             // the empty marker: never
+        {{L'z'}, MAKELRESULT(10, MNC_EXECUTE)},           // an access key
+        {{L'T', L'o', L'm', L' ', L'&'}, MAKELRESULT(11, MNC_SELECT)},
+        {{L'\u0416'}, MAKELRESULT(12, MNC_EXECUTE)},      // Cyrillic: the only one
+    };
+    for (const auto& c : cases) {
+        TPopupMenu menu;
+        menu.TypeToSelect = true;
+        for (const char* caption : {"Apple", "apricot", "Banana", "\u00C9COLE", "\u00E9cole", "net", "network"}) {
+            menu.Items.Add(Item(caption));
+        }
+        TMenuItem* empty = menu.Items.Add(Item("(Leer)"));
+        empty->Enabled = false;
+        menu.Items.Add(Item("-"));  // a separator line
+        menu.Items.Add(Item("notepad.exe"));
+        menu.Items.Add(Item("the &zoo"));
+        menu.Items.Add(Item("Tom && Jerry"));
+        menu.Items.Add(Item("\u0436\u0443\u043A"));
+        HMENU root = menu.CreateHandle();
+        LRESULT answer = 0;
+        for (wchar_t typed : c.typed) {
+            answer = SendMessageW(menu.WindowHandle(), WM_MENUCHAR, MAKEWPARAM(typed, MF_POPUP),
+                                  reinterpret_cast<LPARAM>(root));
+        }
+        EXPECT_EQ(answer, c.answer) << static_cast<int>(c.typed[0]);
+    }
+}
+
+// The system's comparison: case by the user's locale, accents kept.
+TEST(StartsWithAsUserText, Table) {
+    const struct {
+        std::u16string text, prefix;
+        bool starts;
+    } cases[] = {
+        {u"\u00E9cole", u"\u00C9", true},
+        {u"\u0436\u0443\u043A", u"\u0416", true},
+        {u"Apple", u"aPP", true},
+        {u"\u00E9cole", u"e", false},
+        {u"net", u"network", false},
+        {u"", u"a", false},
+        {u"\u03C3\u03BF\u03C6\u03CC\u03C2", u"\u03A3\u039F", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StartsWithAsUserText(c.text, c.prefix), c.starts);
+}
+
 class MarginDrawing : public ::testing::Test {
 protected:
     void SetUp() override {

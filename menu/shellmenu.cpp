@@ -1,0 +1,173 @@
+#include "shellmenu.h"
+
+#include <ole2.h>
+
+#include <atomic>
+#include <utility>
+
+namespace {
+
+const wchar_t kWindowClass[] = L"LarkspinShellItemMenu";
+// The range of command identifiers given to the shell's menu; 0 means "none chosen".
+const UINT kFirstCommand = 1;
+const UINT kLastCommand = 0x7FFF;
+
+// The reference to this process that the shell's threads hold while they run (a
+// property sheet on a thread of its own, for instance): the program must not end under
+// them. A static object; its count only tells whether anyone holds it.
+class TProcessReference final : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        if (iid != IID_IUnknown) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        *object = static_cast<IUnknown*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++count_); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--count_); }
+    bool Held() const { return count_ > 0; }
+
+private:
+    std::atomic<long> count_{0};
+};
+
+TProcessReference gProcessReference;
+
+// Removes the items of a verb from the shell's menu.
+void RemoveVerb(IContextMenu* menu, HMENU popup, const wchar_t* verb) {
+    for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
+        const UINT id = GetMenuItemID(popup, i);
+        if (id < kFirstCommand || id > kLastCommand) continue;
+        wchar_t name[64] = {};
+        if (FAILED(menu->GetCommandString(id - kFirstCommand, GCS_VERBW, nullptr,
+                                          reinterpret_cast<LPSTR>(name),
+                                          static_cast<UINT>(sizeof(name) / sizeof(name[0]))))) {
+            continue;
+        }
+        name[63] = L'\0';
+        if (lstrcmpiW(name, verb) == 0) DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+}
+
+// Hands the shell the process reference once; systems without the call have none.
+void SetShellProcessReference() {
+    static bool set = false;
+    if (set) return;
+    set = true;
+    using TSetProcessReference = HRESULT(WINAPI*)(IUnknown*);
+    for (const wchar_t* library : {L"shcore.dll", L"shlwapi.dll"}) {
+        HMODULE module = GetModuleHandleW(library);
+        if (module == nullptr) module = LoadLibraryW(library);  // stays loaded for the program's life
+        if (module == nullptr) continue;
+        const auto call = reinterpret_cast<TSetProcessReference>(
+            reinterpret_cast<void*>(GetProcAddress(module, "SetProcessReference")));
+        if (call != nullptr) {
+            call(&gProcessReference);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+TShellItemMenu::TShellItemMenu() {
+    WNDCLASSW wc{};
+    wc.lpszClassName = kWindowClass;
+    window_.Create(wc, WS_EX_TOOLWINDOW, "", WS_POPUP, 0, 0, 0, 0, nullptr);
+}
+
+TShellItemMenu::~TShellItemMenu() {
+    if (oleInitialized_) {
+        // What Copy or Cut put on the clipboard stays there when the program ends.
+        OleFlushClipboard();
+        OleUninitialize();
+    }
+}
+
+bool TShellItemMenu::ShellThreadsRunning() { return gProcessReference.Held(); }
+
+TShellItemMenu::TResult TShellItemMenu::Show(PCIDLIST_ABSOLUTE item, POINT at, bool extended) {
+    TResult result;
+    HWND owner = window_.Handle();
+    if (item == nullptr || owner == nullptr) return result;
+    // The clipboard commands need OLE on this thread, not only COM.
+    if (!oleInitialized_) oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+    SetShellProcessReference();
+
+    ComPtr<IShellFolder> folder;
+    PCUITEMID_CHILD child = nullptr;  // points into item
+    if (FAILED(SHBindToParent(item, IID_PPV_ARGS(&folder), &child)) || !folder || child == nullptr)
+        return result;
+    ComPtr<IContextMenu> menu;
+    if (FAILED(folder->GetUIObjectOf(owner, 1, &child, IID_IContextMenu, nullptr, &menu)) || !menu)
+        return result;
+    const UniqueMenu popup(CreatePopupMenu());
+    if (!popup) return result;
+    const UINT flags = CMF_NORMAL | (extended ? CMF_EXTENDEDVERBS : 0);
+    if (FAILED(menu->QueryContextMenu(popup.get(), 0, kFirstCommand, kLastCommand, flags))) return result;
+    // Renaming in place needs a view of the folder, which this menu is not: shells leave
+    // the command out unless asked with CMF_CANRENAME, and it goes where one adds it
+    // anyway.
+    RemoveVerb(menu.Get(), popup.get(), L"rename");
+    if (GetMenuItemCount(popup.get()) <= 0) return result;
+
+    menu.As(&menu2_);
+    menu.As(&menu3_);
+    // Nested in the folder menu, which is being tracked.
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenuEx(popup.get(), TPM_RECURSE | TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, at.x,
+                         at.y, owner, nullptr));
+    menu2_.Reset();
+    menu3_.Reset();
+    result.Shown = true;
+    if (chosen < kFirstCommand || chosen > kLastCommand) return result;
+
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const UINT offset = chosen - kFirstCommand;
+    result.Invoke = [menu, owner, offset, at, shift, control] {
+        CMINVOKECOMMANDINFOEX info{};
+        info.cbSize = sizeof(info);
+        info.fMask = CMIC_MASK_UNICODE | CMIC_MASK_PTINVOKE;
+        if (shift) info.fMask |= CMIC_MASK_SHIFT_DOWN;
+        if (control) info.fMask |= CMIC_MASK_CONTROL_DOWN;
+        // The commands' dialogs centre on their owner: it stands where the menu stood.
+        SetWindowPos(owner, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        info.hwnd = owner;
+        info.lpVerb = MAKEINTRESOURCEA(offset);
+        info.lpVerbW = MAKEINTRESOURCEW(offset);
+        info.nShow = SW_SHOWNORMAL;
+        info.ptInvoke = at;
+        // A command that fails reports what it will itself; the program goes on.
+        menu->InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO*>(&info));
+    };
+    return result;
+}
+
+LRESULT TShellItemMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+            // Only menu items: wParam 0 for a menu's owner-drawn item.
+            if (wParam != 0) break;
+            [[fallthrough]];
+        case WM_INITMENUPOPUP:
+        case WM_MENUCHAR:
+            if (menu3_) {
+                LRESULT handled = 0;
+                if (SUCCEEDED(menu3_->HandleMenuMsg2(message, wParam, lParam, &handled))) return handled;
+            } else if (menu2_ && message != WM_MENUCHAR) {
+                if (SUCCEEDED(menu2_->HandleMenuMsg(message, wParam, lParam))) {
+                    return message == WM_INITMENUPOPUP ? 0 : TRUE;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    return window_.Default(message, wParam, lParam);
+}

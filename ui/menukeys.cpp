@@ -1,0 +1,349 @@
+// The popup menu's keyboard beyond the system's own: type-to-select, the gestures that
+// ask for an item's context menu while the menu is up, and the way back to that item
+// when the system closed the menu together with the context menu.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "application.h"
+#include "handles.h"
+#include "menus.h"
+#include "utf.h"
+
+namespace {
+
+// Posted to the menu's window: show the context menu asked for (the menu's modal loop
+// dispatches it, so that the filter itself never tracks a menu), and look whether the
+// system took a selection.
+const UINT kContextMenuRequest = WM_APP + 0x120;
+const UINT kCheckSelection = WM_APP + 0x121;
+// A private-use character, posted once per menu level to lead the menu back to an item;
+// TypedCharacter answers it from restore_.
+const wchar_t kRestoreCharacter = 0xE000;
+
+// The menu being tracked on this thread: the message filter's way to it.
+TPopupMenu* gTracked = nullptr;
+
+bool Selectable(HMENU menu, int position) {
+    const UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
+    return state != static_cast<UINT>(-1) && (state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+bool IsSeparator(HMENU menu, int position) {
+    return (GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+}
+
+}  // namespace
+
+bool StartsWithAsUserText(const std::u16string& text, const std::u16string& prefix) {
+    static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 on Windows");
+    if (prefix.empty()) return true;
+    if (text.empty()) return false;
+    // The user's locale decides what counts as the same letter (É and é, Ж and ж);
+    // accents and other marks still count.
+    SetLastError(ERROR_SUCCESS);
+    const int found =
+        FindNLSStringEx(LOCALE_NAME_USER_DEFAULT, FIND_STARTSWITH | LINGUISTIC_IGNORECASE,
+                        reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()),
+                        reinterpret_cast<const wchar_t*>(prefix.data()), static_cast<int>(prefix.size()),
+                        nullptr, nullptr, nullptr, 0);
+    if (found >= 0) return found == 0;
+    if (GetLastError() == ERROR_SUCCESS) return false;  // searched, not found
+    return SimpleStartsWithNoCase(text, prefix);        // the system could not compare
+}
+
+void TPopupMenu::Track(int x, int y) {
+    // The filter sees the input of the menu's modal loop on this thread while it tracks.
+    UniqueHook hook;
+    if (OnItemContextMenu) {
+        hook.reset(SetWindowsHookExW(WH_MSGFILTER, &TPopupMenu::MenuFilter, nullptr, GetCurrentThreadId()));
+    }
+    TPopupMenu* const outer = gTracked;
+    gTracked = this;
+    typing_.Reset();
+    for (;;) {
+        goBack_ = false;
+        TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
+        if (!goBack_ || goBackPath_.empty() || afterClose_) break;
+        // The dismissed context menu took this menu down with it (not every system keeps
+        // a menu up under a nested one): up again at the same place, back to the item.
+        restore_.assign(goBackPath_.begin(), goBackPath_.end());
+        for (std::size_t i = 0; i < goBackPath_.size(); ++i) {
+            PostMessageW(window_.Handle(), WM_CHAR, kRestoreCharacter, 0);
+        }
+    }
+    restore_.clear();
+    selectTarget_ = {};
+    request_ = {};
+    rightDown_ = false;
+    gTracked = outer;
+    hook.reset();
+    if (afterClose_) {
+        std::function<void()> command = std::move(afterClose_);
+        afterClose_ = nullptr;
+        command();
+    }
+}
+
+bool TPopupMenu::HandleKeysMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_MENUCHAR: {
+            const auto typed = static_cast<wchar_t>(LOWORD(wParam));
+            const bool restoring = typed == kRestoreCharacter && !restore_.empty();
+            if (!TypeToSelect && !restoring) return false;
+            if (menus_.find(reinterpret_cast<HMENU>(lParam)) == menus_.end()) return false;
+            result = TypedCharacter(reinterpret_cast<HMENU>(lParam), typed);
+            return true;
+        }
+        case WM_MENUSELECT:
+            // Left to the system as well; a menu handle of 0 means the menu closed.
+            if (lParam != 0) selectedMenu_ = reinterpret_cast<HMENU>(lParam);
+            return false;
+        case kContextMenuRequest:
+            ShowContextMenu();
+            return true;
+        case kCheckSelection:
+            CheckSelection();
+            return true;
+        default:
+            return false;
+    }
+}
+
+LRESULT TPopupMenu::TypedCharacter(HMENU menu, wchar_t typed) {
+    const TMenuItem& owner = *menus_.at(menu);
+    if (typed == kRestoreCharacter && !restore_.empty()) {
+        const int position = restore_.front();
+        restore_.pop_front();
+        if (position < 0 || position >= owner.Count()) {
+            restore_.clear();
+            return MAKELRESULT(0, MNC_CLOSE);
+        }
+        // Folders on the way open; the item itself is selected.
+        if (!restore_.empty()) return MAKELRESULT(position, MNC_EXECUTE);
+        return SelectLater(menu, position);
+    }
+    if (!TypeToSelect) return MenuChar(owner, typed);
+
+    std::vector<TTypedItem> items;
+    items.reserve(static_cast<std::size_t>(owner.Count()));
+    for (int i = 0; i < owner.Count(); ++i) {
+        const std::wstring wide = Utf8ToWide(owner.Items(i)->Caption);
+        items.push_back({std::u16string(wide.begin(), wide.end()), Selectable(menu, i)});
+    }
+    // The time of the key message: keys typed quickly stay one prefix on a busy system.
+    const auto time = static_cast<std::uint32_t>(GetMessageTime());
+    const TTypedAnswer answer =
+        typing_.Type(reinterpret_cast<std::uintptr_t>(menu), static_cast<char16_t>(typed), time,
+                     SelectedPosition(menu), items);
+    switch (answer.Action) {
+        case TTypedAction::Execute:
+            return MAKELRESULT(answer.Index, MNC_EXECUTE);
+        case TTypedAction::Select:
+            return SelectLater(menu, answer.Index);
+        case TTypedAction::Ignore:
+            break;
+    }
+    return MAKELRESULT(0, MNC_IGNORE);
+}
+
+LRESULT TPopupMenu::SelectLater(HMENU menu, int position) {
+    selectTarget_ = {menu, position};
+    selectTries_ = 0;
+    PostMessageW(window_.Handle(), kCheckSelection, 0, 0);
+    return MAKELRESULT(position, MNC_SELECT);
+}
+
+void TPopupMenu::CheckSelection() {
+    const TPlace target = selectTarget_;
+    if (target.menu == nullptr || gTracked != this || !IsMenu(target.menu)) return;
+    const int selected = SelectedPosition(target.menu);
+    if (selected == target.position || ++selectTries_ > 2) {
+        selectTarget_ = {};
+        return;
+    }
+    // The system left the selection where it was (not every system takes MNC_SELECT):
+    // the arrow keys move it, one item that is no separator line a press, as the user
+    // would; then look again.
+    const int count = GetMenuItemCount(target.menu);
+    const auto presses = [&](int direction) {
+        int steps = 0;
+        int at = selected;
+        for (int n = 0; n < count; ++n) {
+            at = at < 0 ? (direction > 0 ? 0 : count - 1) : (at + direction + count) % count;
+            if (IsSeparator(target.menu, at)) continue;
+            ++steps;
+            if (at == target.position) return steps;
+        }
+        return -1;
+    };
+    const int down = presses(1);
+    const int up = presses(-1);
+    if (down < 0 && up < 0) return;
+    const bool goDown = up < 0 || (down >= 0 && down <= up);
+    const int steps = goDown ? down : up;
+    for (int i = 0; i < steps; ++i) {
+        PostMessageW(window_.Handle(), WM_KEYDOWN, goDown ? VK_DOWN : VK_UP, 1);
+    }
+    PostMessageW(window_.Handle(), kCheckSelection, 0, 0);
+}
+
+int TPopupMenu::SelectedPosition(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state != static_cast<UINT>(-1) && (state & MF_HILITE) != 0) return i;
+    }
+    return -1;
+}
+
+LRESULT CALLBACK TPopupMenu::MenuFilter(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_MENU && gTracked != nullptr && lParam != 0) {
+        bool swallow = false;
+        GuardedCall([&] { swallow = gTracked->FilterMenuInput(*reinterpret_cast<const MSG*>(lParam)); });
+        if (swallow) return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool TPopupMenu::FilterMenuInput(const MSG& msg) {
+    if (contextMenuUp_) return false;  // the nested context menu's own input
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    HMENU menu = nullptr;
+    int position = -1;
+    switch (msg.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            // The user goes on in this menu: it is still up.
+            goBack_ = false;
+            const bool apps = msg.message == WM_KEYDOWN && msg.wParam == VK_APPS;
+            const bool shiftF10 = msg.wParam == VK_F10 && shift;
+            if (!apps && !shiftF10) return false;
+            if (SelectedItem(menu, position)) {
+                RECT rect{};
+                GetMenuItemRect(nullptr, menu, static_cast<UINT>(position), &rect);
+                const POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+                // Shift+F10 is the key itself; Shift with the Apps key asks for more.
+                RequestContextMenu(menu, position, middle, true, apps && shift);
+            }
+            return true;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+            goBack_ = false;
+            return false;
+        case WM_RBUTTONDOWN:
+            goBack_ = false;
+            // With Shift the press is ours: the release must not choose the item.
+            if (!shift || !ItemFromPoint(msg.pt, menu, position)) return false;
+            rightDown_ = true;
+            return true;
+        case WM_RBUTTONUP: {
+            const bool pressed = std::exchange(rightDown_, false);
+            if (!pressed && !shift) return false;  // a plain right click chooses the item
+            if (ItemFromPoint(msg.pt, menu, position))
+                RequestContextMenu(menu, position, msg.pt, false, true);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+bool TPopupMenu::SelectedItem(HMENU& menu, int& position) const {
+    // From the menu of the last selection up towards the top level: a submenu that
+    // closed leaves its folder item selected in the menu above.
+    HMENU at = selectedMenu_;
+    for (int depth = 0; at != nullptr && depth < 64; ++depth) {
+        const auto found = menus_.find(at);
+        if (found == menus_.end()) return false;
+        const int selected = SelectedPosition(at);
+        if (selected >= 0) {
+            menu = at;
+            position = selected;
+            return true;
+        }
+        const TMenuItem* parent = found->second->Parent();
+        at = nullptr;
+        for (const auto& shown : menus_) {
+            if (shown.second == parent) at = shown.first;
+        }
+    }
+    return false;
+}
+
+bool TPopupMenu::ItemFromPoint(POINT point, HMENU& menu, int& position) const {
+    // The pointer selects what it rests on, so its menu is the selected item's or one
+    // above it.
+    for (HMENU at = selectedMenu_ != nullptr ? selectedMenu_ : root_.get(); at != nullptr;) {
+        const auto found = menus_.find(at);
+        if (found == menus_.end()) return false;
+        const int hit = MenuItemFromPoint(nullptr, at, point);
+        if (hit >= 0 && hit < GetMenuItemCount(at) && !IsSeparator(at, hit)) {
+            menu = at;
+            position = hit;
+            return true;
+        }
+        const TMenuItem* parent = found->second->Parent();
+        at = nullptr;
+        for (const auto& shown : menus_) {
+            if (shown.second == parent) at = shown.first;
+        }
+    }
+    return false;
+}
+
+void TPopupMenu::RequestContextMenu(HMENU menu, int position, POINT at, bool byKeyboard, bool extended) {
+    if (request_.place.menu != nullptr) return;  // one at a time (a held key repeats)
+    request_.place = {menu, position};
+    request_.at = at;
+    request_.byKeyboard = byKeyboard;
+    request_.extended = extended;
+    PostMessageW(window_.Handle(), kContextMenuRequest, 0, 0);
+}
+
+void TPopupMenu::ShowContextMenu() {
+    const TPendingRequest pending = request_;
+    request_ = {};
+    if (gTracked != this || !OnItemContextMenu || pending.place.menu == nullptr) return;
+    TMenuItem* item = ItemAt(pending.place.menu, pending.place.position);
+    if (item == nullptr) return;
+    TContextMenuRequest request;
+    request.Item = item;
+    request.At = pending.at;
+    request.ByKeyboard = pending.byKeyboard;
+    request.Extended = pending.extended;
+    contextMenuUp_ = true;
+    TContextMenuAnswer answer;
+    try {
+        answer = OnItemContextMenu(request);
+    } catch (...) {
+        contextMenuUp_ = false;
+        throw;
+    }
+    contextMenuUp_ = false;
+    if (answer.Command) {
+        // A choice: this menu closes, and the command runs once it has.
+        afterClose_ = std::move(answer.Command);
+        EndMenu();
+        return;
+    }
+    if (answer.Shown) {
+        goBack_ = true;
+        goBackPath_ = PathOf(*item);
+    }
+}
+
+std::vector<int> TPopupMenu::PathOf(const TMenuItem& item) {
+    std::vector<int> path;
+    for (const TMenuItem* at = &item; at->Parent() != nullptr; at = at->Parent()) {
+        const TMenuItem* parent = at->Parent();
+        for (int i = 0; i < parent->Count(); ++i) {
+            if (parent->Items(i) == at) path.insert(path.begin(), i);
+        }
+    }
+    return path;
+}
