@@ -279,6 +279,14 @@ LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string&
 }
 
 HIMAGELIST GetSystemImageList() {
+    // The shell's call for its two lists makes them and gives the small one without
+    // working out any item's icon; the file-information call on an empty path also
+    // works out that path's icon (under Wine about a tenth of a second, a third of the
+    // time to the menu for a small folder). Both give the same list (shown by the form's
+    // tests); the file-information call remains where the other gives none.
+    HIMAGELIST large = nullptr;
+    HIMAGELIST small = nullptr;
+    if (Shell_GetImageLists(&large, &small) && small != nullptr) return small;
     SHFILEINFOW info{};
     const DWORD_PTR result =
         SHGetFileInfoW(L"", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);

@@ -17,8 +17,8 @@
 #include "shellmenu.h"
 
 // The item table: every menu entry's record, by the index its item carries in its
-// Hint. Entry 0 is the root record. Records above 0 are owned by the table (added with
-// the unique_ptr AddMenuRecord); every record's list is freed by FreeMenuList.
+// Hint. Entry 0 is the root record. Records above 0 are made and owned by the menu
+// tree; every record's list is freed by FreeMenuList.
 using TMenuList = std::vector<TMenuRecord*>;
 extern TMenuList MenuList;
 // Entry 0: the root, with static lifetime; its list is the folder the top level shows.
@@ -38,8 +38,10 @@ public:
     void ShowSubMenu(TComponent* Sender);
     void ExecuteItem(TComponent* Sender);
     // Makes the children of parent from the folder's listing; folder null: the desktop.
-    // The folder's list is borrowed.
-    void ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
+    // The folder's list is borrowed. The entries' records keep their lists relative to
+    // the list of the folder's record, and their icons are looked up when first drawn.
+    // False when the user stopped the reading with Escape: nothing was added.
+    bool ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
     // Reads one folder (null: the desktop) into list, in the folder's own order, with
     // the desktop folder and view flags of the main unit.
     void ReadDir(TObjectList& list, PCIDLIST_ABSOLUTE folder);
@@ -69,6 +71,11 @@ public:
     std::vector<std::string> Params;
 
 private:
+    // ShowMenu for a folder list that is no record's: entries with absolute lists and
+    // icons from the listing (ReadDir).
+    void ShowListedMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
+    // Adds an entry's item under parent: a folder's with its placeholder.
+    void AddEntryItem(TMenuItem* parent, std::unique_ptr<TMenuItem> item, bool folder);
     void WatchCommandWindows();
 
     bool topLevelMade_ = false;  // the top level is made once per run
@@ -87,11 +94,13 @@ HIMAGELIST GetSystemImageList();
 // one when it has that size, else of its lists of other sizes the one PickIconListSize
 // chooses.
 HIMAGELIST GetSystemImageList(int iconSize);
+// The absolute list of a record: its own list when that is absolute; otherwise made now
+// from its parent's list and its own, and kept in place of its own (the relative list
+// is freed). Null when the record has no list or no memory could be had.
+PCIDLIST_ABSOLUTE AbsoluteIdList(TMenuRecord& record);
 // Appends record to the item table and returns its index; the caller keeps the record
 // (the root record, which is static).
 int AddMenuRecord(TMenuRecord* record);
-// The same, the table taking the record over.
-int AddMenuRecord(std::unique_ptr<TMenuRecord> record);
 // Frees every list of the item table and every record but the root record.
 void FreeMenuList();
 // The end of the main unit: the item table's storage and the desktop folder go.

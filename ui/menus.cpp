@@ -1,9 +1,11 @@
 #include "menus.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "application.h"
 #include "dpiscale.h"
+#include "longwork.h"
 #include "menutext.h"
 #include "screendpi.h"
 #include "utf.h"
@@ -55,6 +57,20 @@ TMenuScreen MenuScreenAt(int x, int y) {
     return screen;
 }
 
+// -- TImageIndex -----------------------------------------------------------------------
+
+TImageIndex::operator int() const {
+    if (lookup_ != nullptr) {
+        TImageLookup* lookup = lookup_;
+        // Asked once, whatever the answer: an image that can't be had is not asked again.
+        lookup_ = nullptr;
+        index_ = -1;
+        const int found = lookup->LookUpImage(key_);
+        index_ = found < 0 ? -1 : found;
+    }
+    return index_;
+}
+
 // -- TMenuItem -------------------------------------------------------------------------
 
 TMenuItem::~TMenuItem() = default;
@@ -65,21 +81,27 @@ void TMenuItem::Changed() {
     if (parent_ != nullptr) ++parent_->changes_;
 }
 
+TMenuItem* TMenuItem::Items(int index) const {
+    if (!children_) throw std::out_of_range("menu item has no children");
+    return children_->at(static_cast<std::size_t>(index)).get();
+}
+
 TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
+    if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<TMenuItem>>>();
     item->parent_ = this;
-    children_.push_back(std::move(item));
+    children_->push_back(std::move(item));
     Changed();
-    return children_.back().get();
+    return children_->back().get();
 }
 
 void TMenuItem::Delete(int index) {
     if (index < 0 || index >= Count()) return;
-    children_.erase(children_.begin() + index);
+    children_->erase(children_->begin() + index);
     Changed();
 }
 
 void TMenuItem::Clear() {
-    children_.clear();
+    if (children_) children_->clear();
     Changed();
 }
 
@@ -116,6 +138,7 @@ void TPopupMenu::SetDpi(int dpi) {
     const int sane = SaneDpi(dpi);
     if (sane == dpi_) return;
     dpi_ = sane;
+    ForgetMetrics();
     // The font goes with its DC (which holds it selected) and is made anew at this DPI.
     measureDc_.reset();
     font_.reset();
@@ -126,17 +149,28 @@ int TPopupMenu::Scaled(int designPixels) const { return ScaleToDpi(designPixels,
 int TPopupMenu::MarginGap() const { return LineWidthForDpi(dpi_); }
 
 void TPopupMenu::Popup(int x, int y) {
+    ForgetMetrics();
     // The DPI first: the popup event sets up the images at it.
     const TMenuScreen screen = MenuScreenAt(x, y);
     SetDpi(screen.Dpi);
-    if (OnPopup) OnPopup(this);
-    MaxCaptionWidth = CaptionWidthBound(screen);
-    CreateHandle();
+    {
+        // Filling a large top level takes long: one busy spell for the event and the
+        // handles; Escape meanwhile shows nothing.
+        TLongWork work;
+        if (OnPopup) OnPopup(this);
+        MaxCaptionWidth = CaptionWidthBound(screen);
+        CreateHandle();
+        if (work.Stopped()) {
+            DestroyHandle();
+            return;
+        }
+    }
     if (Items.Count() == 0) return;
     Track(x, y);
 }
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
+    ForgetMetrics();
     const TMenuScreen screen = MenuScreenAt(x, y);
     SetDpi(screen.Dpi);
     if (OnPopup) OnPopup(this);
@@ -166,10 +200,9 @@ void TPopupMenu::DestroyHandle() {
     root_.reset();
     menus_.clear();
     built_.clear();
-    commands_.clear();
 }
 
-void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
+bool TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
     // Choices are reported by position, so no 16-bit command identifier limits the
     // number of items; identifiers are still given for systems that report them.
     MENUINFO info{};
@@ -179,7 +212,16 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
     SetMenuInfo(menu, &info);
     built_[menu] = owner.changes_;
 
+    // Inserting an item costs the system more the more the menu holds: thousands take
+    // seconds, and the user may give up meanwhile.
+    constexpr int kAskEvery = 256;
+    TLongWork work;
     for (int i = 0; i < owner.Count(); ++i) {
+        if (i % kAskEvery == kAskEvery - 1 && !work.GoOn()) {
+            Empty(menu);
+            built_.erase(menu);
+            return false;
+        }
         TMenuItem* item = owner.Items(i);
         MENUITEMINFOW mii{};
         mii.cbSize = sizeof(mii);
@@ -200,19 +242,25 @@ void TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
             mii.fState = item->Enabled ? MFS_ENABLED : MFS_GRAYED;
             if (item->Default) mii.fState |= MFS_DEFAULT;
             mii.wID = nextCommand_;
-            commands_[nextCommand_] = {menu, i};
             nextCommand_ = nextCommand_ >= 0xFFFF ? 1 : nextCommand_ + 1;
             if (item->Count() > 0) {
-                HMENU sub = CreatePopupMenu();
-                if (sub != nullptr) {
-                    menus_[sub] = item;
-                    Fill(sub, *item);
-                    mii.hSubMenu = sub;
+                UniqueMenu sub(CreatePopupMenu());
+                if (sub) {
+                    menus_[sub.get()] = item;
+                    if (!Fill(sub.get(), *item)) {
+                        menus_.erase(sub.get());
+                        Empty(menu);
+                        built_.erase(menu);
+                        return false;
+                    }
+                    // Inserted below: destroyed with the menu from then on.
+                    mii.hSubMenu = sub.release();
                 }
             }
         }
         InsertMenuItemW(menu, static_cast<UINT>(i), TRUE, &mii);
     }
+    return true;
 }
 
 void TPopupMenu::Forget(HMENU menu) {
@@ -253,10 +301,21 @@ HFONT TPopupMenu::MenuFont() const {
     return font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+int TPopupMenu::SystemMetric(int index) const { return SystemMetricForDpi(index, dpi_); }
+
+const TPopupMenu::TMetrics& TPopupMenu::Metrics() const {
+    if (!metrics_.known) {
+        metrics_.menuHeight = SystemMetric(SM_CYMENU);
+        metrics_.checkWidth = SystemMetric(SM_CXMENUCHECK);
+        metrics_.known = true;
+    }
+    return metrics_;
+}
+
 int TPopupMenu::ImageColumnWidth() const {
     int width = Scaled(MinTextOffset);
     if (Images != nullptr) width = std::max(width, Images->Width() + Scaled(kImagePadding));
-    if (ShowCheckMarks) width += SystemMetricForDpi(SM_CXMENUCHECK, dpi_);
+    if (ShowCheckMarks) width += Metrics().checkWidth;
     return width;
 }
 
@@ -303,8 +362,9 @@ SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
     SIZE size{};
     size.cx = ImageColumnWidth() + Scaled(kTextGap) + text.cx + Scaled(kRightSpace);
     if (IsTopLevel(item)) size.cx += LeftMargin + MarginGap();
-    size.cy = std::max<LONG>(SystemMetricForDpi(SM_CYMENU, dpi_) - Scaled(kHeightShortfall), text.cy);
-    if (Images != nullptr && item.ImageIndex >= 0) {
+    size.cy = std::max<LONG>(Metrics().menuHeight - Scaled(kHeightShortfall), text.cy);
+    // An image still to be looked up counts as one: measuring looks nothing up.
+    if (Images != nullptr && item.ImageIndex.MayShow()) {
         size.cy = std::max<LONG>(size.cy, Images->Height() + Scaled(kImageHeightPadding));
     }
     return size;
@@ -340,10 +400,11 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
 
     const int column = ImageColumnWidth();
-    if (Images != nullptr && item->ImageIndex >= 0) {
+    const int image = Images != nullptr ? static_cast<int>(item->ImageIndex) : -1;
+    if (image >= 0) {
         const int x = rect.right > rect.left ? rect.left + (column - Images->Width()) / 2 : rect.left;
         const int y = rect.top + (rect.bottom - rect.top - Images->Height()) / 2;
-        Images->Draw(dc, x, y, item->ImageIndex, !disabled);
+        Images->Draw(dc, x, y, image, !disabled);
     }
 
     RECT textRect = rect;
@@ -393,10 +454,18 @@ LRESULT TPopupMenu::MenuChar(const TMenuItem& owner, wchar_t typed) {
 }
 
 void TPopupMenu::ClickCommand(UINT id) {
-    const auto found = commands_.find(id);
-    if (found == commands_.end()) return;
-    TMenuItem* item = ItemAt(found->second.first, found->second.second);
-    if (item != nullptr) item->Click();
+    // Only a chosen item's identifier comes back here (menus report choices by position
+    // where they can): looked up in the live menus rather than kept per item, which a
+    // menu of thousands of items would pay for in memory.
+    for (const auto& shown : menus_) {
+        const int count = GetMenuItemCount(shown.first);
+        for (int position = 0; position < count; ++position) {
+            if (GetMenuItemID(shown.first, position) != id) continue;
+            TMenuItem* item = ItemAt(shown.first, position);
+            if (item != nullptr) item->Click();
+            return;
+        }
+    }
 }
 
 LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -422,7 +491,10 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             const auto found = menus_.find(menu);
             if (found == menus_.end() || found->second == &Items) return 0;
             // The owning item's click event may add or remove children: the submenu then
-            // shows them as they stand.
+            // shows them as they stand. Reading a folder there and making its items is
+            // one busy spell.
+            ForgetMetrics();
+            TLongWork work;
             TMenuItem* owner = found->second;
             owner->Click();
             const auto built = built_.find(menu);

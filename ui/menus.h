@@ -24,7 +24,11 @@
 // images keep their list's draw size (TImageList::SetDrawSize), and LeftMargin is in
 // device pixels; the gap after it is MarginGap() wide (1 up to 191 dpi).
 // Without OwnerDraw the system draws the items: their captions only, the Default item
-// in bold.
+// in bold. Measuring asks the system's metrics once per opening of a menu or submenu.
+//
+// Making a menu or submenu that takes long (thousands of items) shows the busy cursor
+// after a moment, and the user's Escape stops it (TLongWork): a submenu stopped so is
+// shown empty and made anew the next time it opens; a top level stopped so is not shown.
 //
 // The keyboard (menukeys.cpp): "&" access keys always; with TypeToSelect, typed letters
 // move through the items by their captions (typeahead.h). With OnItemContextMenu, the
@@ -56,6 +60,47 @@ class TPopupMenu;
 // ignored by the user's locale (É and é, Ж and ж are one letter), accents kept.
 bool StartsWithAsUserText(const std::u16string& text, const std::u16string& prefix);
 
+// Looks up the images of items whose image index is left until it is first needed.
+class TImageLookup {
+public:
+    // The image index for the key an item was given; -1 for none.
+    virtual int LookUpImage(int key) = 0;
+
+protected:
+    ~TImageLookup() = default;
+};
+
+// An item's image index: known (an index in the menu's Images, or -1 for none), or left
+// to a lookup that is asked the first time the index is read and whose answer is kept.
+// The menu reads it only to draw the item, so a menu of thousands of items asks for the
+// few dozen that are shown.
+class TImageIndex {
+public:
+    TImageIndex(int index = -1) : index_(index) {}  // NOLINT: an index stands for itself
+    TImageIndex& operator=(int index) {
+        index_ = index;
+        lookup_ = nullptr;
+        return *this;
+    }
+    // Leaves the index to lookup, asked with key when the index is first read.
+    void LookUpLater(TImageLookup* lookup, int key) {
+        lookup_ = lookup;
+        key_ = key;
+    }
+    // The index, looked up now if it was left to a lookup.
+    operator int() const;  // NOLINT: read as the index it stands for
+    // True when the item shows an image or may (its index is still to be looked up);
+    // asks nothing.
+    bool MayShow() const { return lookup_ != nullptr || index_ >= 0; }
+    // True when the index is still to be looked up.
+    bool Pending() const { return lookup_ != nullptr; }
+
+private:
+    mutable TImageLookup* lookup_ = nullptr;
+    mutable int index_;
+    int key_ = 0;
+};
+
 class TMenuItem : public TComponent {
 public:
     TMenuItem() = default;
@@ -63,19 +108,22 @@ public:
 
     // UTF-8. "&" access keys (any character; matched in either case), "&&" a literal
     // "&"; "-" a separator line when the item has neither a click event nor children.
+    // (The fields are in an order that leaves no gaps: a folder's menu may hold
+    // thousands of items.)
     std::string Caption;
-    std::string Hint;     // free text for the program; shown nowhere
-    int Tag = 0;          // free integer for the program
-    int ImageIndex = -1;  // index in the menu's Images; -1 for none
+    std::string Hint;        // free text for the program; shown nowhere
+    TImageIndex ImageIndex;  // index in the menu's Images; -1 for none
+    TNotifyEvent OnClick;    // sender: this item
+    int Tag = 0;             // free integer for the program
     bool Enabled = true;
     // The menu's default item (the one a double click would choose): drawn in bold by
     // the system; owner-drawn items look no different.
     bool Default = false;
-    TNotifyEvent OnClick;  // sender: this item
 
     TMenuItem* Parent() const { return parent_; }
-    int Count() const { return static_cast<int>(children_.size()); }
-    TMenuItem* Items(int index) const { return children_.at(static_cast<std::size_t>(index)).get(); }
+    int Count() const { return children_ ? static_cast<int>(children_->size()) : 0; }
+    // The child at index; raises std::out_of_range for an index that names none.
+    TMenuItem* Items(int index) const;
     // Appends item as the last child; the item is owned by this item from now on.
     TMenuItem* Add(std::unique_ptr<TMenuItem> item);
     // Removes the child at index and destroys it (with its own children).
@@ -89,12 +137,13 @@ public:
 private:
     friend class TPopupMenu;
     void Changed();
-    TMenuItem* parent_ = nullptr;
     // Counts changes to the children (and to their having children), so that a submenu
     // whose children stayed as they were is not made anew each time it opens.
     unsigned changes_ = 0;
+    TMenuItem* parent_ = nullptr;
     TPopupMenu* menu_ = nullptr;  // set on the root item only
-    std::vector<std::unique_ptr<TMenuItem>> children_;
+    // Made when the first child is added: most items never have one.
+    std::unique_ptr<std::vector<std::unique_ptr<TMenuItem>>> children_;
 };
 
 // The user asked for an item's context menu while the menu was up.
@@ -186,10 +235,16 @@ public:
     std::string ShownCaption(const TMenuItem& item) const;
     bool IsTopLevel(const TMenuItem& item) const { return item.Parent() == &Items; }
 
+protected:
+    // One system metric at the menu's DPI. Measuring asks it through here once per
+    // opening of a menu or submenu.
+    virtual int SystemMetric(int index) const;
+
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DestroyHandle();
-    void Fill(HMENU menu, TMenuItem& owner);
+    // False when the user stopped it: the menu is then left empty.
+    bool Fill(HMENU menu, TMenuItem& owner);
     void Empty(HMENU menu);
     void Forget(HMENU menu);
     void DrawItem(const DRAWITEMSTRUCT& draw);
@@ -228,16 +283,25 @@ private:
     HDC MeasureDC() const;
     // The width of a caption as drawn in the menu font.
     int CaptionWidth(const std::string& caption) const;
+    // The system metrics that measuring and drawing use, asked once per opening (a
+    // call costs tens of microseconds on some systems, paid per item otherwise).
+    struct TMetrics {
+        bool known = false;
+        int menuHeight = 0;  // SM_CYMENU
+        int checkWidth = 0;  // SM_CXMENUCHECK
+    };
+    const TMetrics& Metrics() const;
+    void ForgetMetrics() { metrics_.known = false; }
 
     int dpi_;
     TOwnedWindow window_{*this};
     UniqueMenu root_;  // its submenus go with it
     HDC canvas_ = nullptr;
     mutable UniqueFont font_;
-    mutable UniqueDC measureDc_;                      // holds font_ selected; goes before it
-    std::map<HMENU, TMenuItem*> menus_;               // every live menu handle and the item it shows
-    std::map<HMENU, unsigned> built_;                 // the item's change count when the handle was filled
-    std::map<UINT, std::pair<HMENU, int>> commands_;  // command id: menu and position
+    mutable UniqueDC measureDc_;  // holds font_ selected; goes before it
+    mutable TMetrics metrics_;
+    std::map<HMENU, TMenuItem*> menus_;  // every live menu handle and the item it shows
+    std::map<HMENU, unsigned> built_;    // the item's change count when the handle was filled
     UINT nextCommand_ = 1;
     std::vector<std::unique_ptr<TImageList>> imageLists_;
 

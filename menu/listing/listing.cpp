@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -64,6 +65,15 @@ std::string StrRetToUtf8(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) 
             break;
     }
     return WideToUtf8(CutUtf16(text, limit));
+}
+
+// A caption the shell gave as wide text, as UTF-8 of at most the caption's limit.
+std::string WideCaption(const std::wstring& text) { return WideToUtf8(CutUtf16(text, kCaptionLimit)); }
+
+// The sign of a folder's comparison: the low 16 bits of the status, read as a signed
+// 16-bit number; the rest of the status (a failure included) is not looked at.
+int ComparisonSign(HRESULT status) {
+    return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
 }
 
 // The end of a listing: every relative list it gathered is freed, in index order.
@@ -141,10 +151,7 @@ void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& ob
     HoareSort(
         lo, hi, relativeAt,
         [&](int k, PCUIDLIST_RELATIVE pivot) {
-            const HRESULT status = folder->CompareIDs(0, relativeAt(k), pivot);
-            // The sign sits in the low 16 bits, read as a signed 16-bit number; the rest
-            // of the status (a failure included) is not looked at.
-            return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
+            return ComparisonSign(folder->CompareIDs(0, relativeAt(k), pivot));
         },
         [&](int a, int b) {
             std::swap(relatives[static_cast<std::size_t>(a)], relatives[static_cast<std::size_t>(b)]);
@@ -165,13 +172,19 @@ bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
     return true;
 }
 
+bool GetDisplayCaption(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& caption) {
+    // The in-folder name is the one the file-information call gives.
+    STRRET name{};
+    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_INFOLDER, &name))) return false;
+    caption = StrRetToUtf8(name, relative, kCaptionLimit);
+    return true;
+}
+
 namespace {
 
 // The caption and the attributes, asked of the folder.
 bool GetFolderNameAndAttributes(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
-    STRRET name{};
-    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_NORMAL, &name))) return false;
-    facts.Caption = StrRetToUtf8(name, relative, kCaptionLimit);
+    if (!GetDisplayCaption(folder, relative, facts.Caption)) return false;
     SFGAOF attributes = kAllAttributes;
     if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
     facts.Attributes = attributes;
@@ -278,6 +291,21 @@ bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_
     return !HasSystemFileExtension(path);
 }
 
+namespace {
+
+// A folder with a path beyond the classic limit is read from the file system: the
+// shell's enumeration would read its path cut short. Null for any other folder (the
+// desktop among them).
+std::unique_ptr<TLongFolderItems> OwnEnumeration(IShellFolder* desktop, IShellFolder* listed,
+                                                 PCIDLIST_ABSOLUTE folder, bool showHiddenItems) {
+    if (desktop == nullptr || listed == nullptr || listed == desktop) return nullptr;
+    std::wstring path;
+    if (!GetLongFolderPath(folder, path) || !NeedsOwnEnumeration(path.size())) return nullptr;
+    return std::make_unique<TLongFolderItems>(desktop, listed, path, showHiddenItems);
+}
+
+}  // namespace
+
 void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* desktop, HWND owner,
                     bool showHiddenItems, bool showSystemFiles, TFactSource source) {
     list.clear();
@@ -286,22 +314,9 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
     ComPtr<IShellFolder> listed;
     ComPtr<IEnumIDList> items;
     try {
-        // The desktop is read for a null list and for the empty list that names it.
-        if (desktop == nullptr) return;
-        if (folder == nullptr || GetIdListSize(folder) <= 2) {
-            listed = desktop;
-        } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_PPV_ARGS(&listed)))) {
-            listed.Detach();  // what a failed call leaves there is no reference of ours
-        }
-        // A folder with a path beyond the classic limit is read from the file system:
-        // the shell's enumeration would read its path cut short.
-        std::unique_ptr<TLongFolderItems> ownItems;
-        if (listed && listed.Get() != desktop) {
-            std::wstring path;
-            if (GetLongFolderPath(folder, path) && NeedsOwnEnumeration(path.size())) {
-                ownItems = std::make_unique<TLongFolderItems>(desktop, listed.Get(), path, showHiddenItems);
-            }
-        }
+        listed = BindListedFolder(folder, desktop);
+        std::unique_ptr<TLongFolderItems> ownItems =
+            OwnEnumeration(desktop, listed.Get(), folder, showHiddenItems);
         if (listed && !ownItems) {
             SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
             if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
@@ -347,4 +362,214 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
     }
     FreeRelativeLists(relatives);
     // The enumerator goes before the folder it enumerates (the owners' order).
+}
+
+// -- The menu's listing ----------------------------------------------------------------
+
+namespace {
+
+// IsListedFileShown for one item of a listed folder whose absolute list is not at hand:
+// the path is taken from the folder, or from an absolute list made for the moment. An
+// item whose path can't be had either way (no memory for its list) is left out.
+bool IsListedFileShownWithout(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD relative,
+                              bool showSystemFiles) {
+    if (showSystemFiles) return true;
+    std::string path;
+    if (GetParsingPath(listed, relative, path)) {
+        // As IsListedFileShown: a path that long may have been cut, and the extension
+        // with it; the item's own name has it, and without that name the item is shown.
+        if (Utf8PathMayBeCut(path) && !GetInFolderParsingName(listed, relative, path)) return true;
+        return !HasSystemFileExtension(path);
+    }
+    const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
+    return absolute && IsFileShown(absolute.get(), showSystemFiles);
+}
+
+}  // namespace
+
+TCaptionRules::TCaptionRules(PCIDLIST_ABSOLUTE folder) {
+    // The desktop (null or the empty list) merges two folders; other folders need a
+    // path of their own, short enough for the shell's classic buffers (a longer one is
+    // read by the program itself), and no desktop.ini in it.
+    if (folder == nullptr || GetIdListSize(folder) <= 2) return;
+    std::wstring path;
+    if (!GetLongFolderPath(folder, path) || path.empty() || NeedsOwnEnumeration(path.size())) return;
+    std::wstring ini = path;
+    if (ini.back() != L'\\') ini += L'\\';
+    ini += L"desktop.ini";
+    // Only a sure "not there" counts: a desktop.ini that can't be looked at may be there.
+    usable_ =
+        GetFileAttributesW(ini.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+bool TCaptionRules::Caption(IShellFolder* listed, PCUITEMID_CHILD relative, ULONG attributes,
+                            std::string& caption) {
+    const bool plainFile =
+        usable_ && (attributes & SFGAO_FILESYSTEM) != 0 && (attributes & (SFGAO_FOLDER | SFGAO_LINK)) == 0;
+    std::wstring fileName;
+    if (!plainFile || !GetInFolderName(listed, relative, fileName)) {
+        ++asked_;
+        return GetDisplayCaption(listed, relative, caption);
+    }
+    const std::wstring::size_type dot = fileName.rfind(L'.');
+    // A name that is all extension (".profile") has no other part to show: it is asked.
+    if (dot == 0 || fileName.empty()) {
+        ++asked_;
+        return GetDisplayCaption(listed, relative, caption);
+    }
+    const std::wstring extension = dot == std::wstring::npos ? std::wstring() : fileName.substr(dot);
+    const auto known = rules_.find(extension);
+    if (known != rules_.end()) {
+        switch (known->second) {
+            case TRule::SameAsFileName:
+                caption = WideCaption(fileName);
+                return true;
+            case TRule::FileNameWithoutExtension:
+                caption = WideCaption(fileName.substr(0, dot));
+                return true;
+            case TRule::AskEachTime:
+                ++asked_;
+                return GetDisplayCaption(listed, relative, caption);
+        }
+    }
+    // The first file with this extension: how its display name relates to its file name
+    // becomes the extension's rule.
+    ++asked_;
+    STRRET name{};
+    if (FAILED(listed->GetDisplayNameOf(relative, SHGDN_INFOLDER, &name))) return false;
+    TRule rule = TRule::AskEachTime;
+    if (name.uType == STRRET_WSTR && name.pOleStr != nullptr) {
+        const std::wstring display = name.pOleStr;
+        if (display == fileName) {
+            rule = TRule::SameAsFileName;
+        } else if (dot != std::wstring::npos && display == fileName.substr(0, dot)) {
+            rule = TRule::FileNameWithoutExtension;
+        }
+    }
+    caption = StrRetToUtf8(name, relative, kCaptionLimit);
+    rules_.emplace(extension, rule);
+    return true;
+}
+
+void FreeFolderEntryLists(TFolderEntries& entries) noexcept {
+    for (TFolderEntry& entry : entries) {
+        const UniqueChildList list(std::exchange(entry.IdList, nullptr));
+    }
+}
+
+ComPtr<IShellFolder> BindListedFolder(PCIDLIST_ABSOLUTE folder, IShellFolder* desktop) {
+    ComPtr<IShellFolder> listed;
+    // The desktop is read for a null list and for the empty list that names it.
+    if (desktop == nullptr) return listed;
+    if (folder == nullptr || GetIdListSize(folder) <= 2) {
+        listed = desktop;
+    } else if (FAILED(desktop->BindToObject(folder, nullptr, IID_PPV_ARGS(&listed)))) {
+        listed.Detach();  // what a failed call leaves there is no reference of ours
+    }
+    return listed;
+}
+
+bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE folder, HWND owner,
+                bool showHiddenItems, bool showSystemFiles, const std::function<bool()>& keepGoing) {
+    FreeFolderEntryLists(list);
+    list.clear();
+    if (listed == nullptr) return true;
+    // How often the listing asks whether to go on: rarely enough to cost nothing.
+    constexpr unsigned kAskEvery = 256;
+    bool stopped = false;
+    try {
+        ComPtr<IEnumIDList> items;
+        // A folder too deep for the shell's enumeration is read from the file system, as
+        // ReadFolderInto does; the desktop is asked for only then.
+        std::unique_ptr<TLongFolderItems> ownItems;
+        ComPtr<IShellFolder> desktop;
+        if (folder != nullptr && GetIdListSize(folder) > 2 && SUCCEEDED(SHGetDesktopFolder(&desktop))) {
+            ownItems = OwnEnumeration(desktop.Get(), listed, folder, showHiddenItems);
+        }
+        if (!ownItems) {
+            SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+            if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
+            if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
+        }
+        TCaptionRules captions(folder);
+        for (unsigned delivered = 0; items || ownItems; ++delivered) {
+            if (keepGoing && delivered % kAskEvery == kAskEvery - 1 && !keepGoing()) {
+                stopped = true;
+                break;
+            }
+            UniqueChildList relative;
+            if (ownItems) {
+                if (!ownItems->Next(relative)) break;
+            } else if (items->Next(1, PidlOut(relative), nullptr) != S_OK) {
+                break;
+            }
+            if (!relative) continue;
+            const PCUITEMID_CHILD child = relative.get();
+            // An item is left out when its attributes or its caption can't be had.
+            SFGAOF attributes = kAllAttributes;
+            if (FAILED(listed->GetAttributesOf(1, &child, &attributes))) continue;
+            // The folder bit of this answer is the one a query for that bit alone gives
+            // (shown by the listing tests on real folders).
+            const bool isFolder = (attributes & SFGAO_FOLDER) != 0;
+            TFolderEntry entry;
+            if (!captions.Caption(listed, child, attributes, entry.Caption)) continue;
+            // System-type files are filtered; folders and items outside the file system
+            // never are.
+            if ((attributes & SFGAO_FILESYSTEM) != 0 && !isFolder &&
+                !IsListedFileShownWithout(listed, folder, child, showSystemFiles)) {
+                continue;
+            }
+            entry.Folder = isFolder;
+            entry.Expandable = (attributes & kNotExpandableMask) == 0;
+            // In the list first, so that the relative list passes to it or stays here.
+            list.push_back(std::move(entry));
+            list.back().IdList = relative.release();
+        }
+        // The enumerator's own copies of the lists go before anything else is made.
+        items.Reset();
+        ownItems.reset();
+        if (!stopped && list.size() > 1) {
+            HoareSort(
+                0, static_cast<int>(list.size()) - 1,
+                [&](int k) {
+                    return static_cast<PCUIDLIST_RELATIVE>(list[static_cast<std::size_t>(k)].IdList);
+                },
+                [&](int k, PCUIDLIST_RELATIVE pivot) {
+                    return ComparisonSign(
+                        listed->CompareIDs(0, list[static_cast<std::size_t>(k)].IdList, pivot));
+                },
+                [&](int a, int b) {
+                    std::swap(list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(b)]);
+                });
+        }
+    } catch (...) {
+        // The listing ends quietly with the entries gathered so far.
+    }
+    if (stopped) {
+        FreeFolderEntryLists(list);
+        list.clear();
+        return false;
+    }
+    return true;
+}
+
+int LookUpIcon(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD relative) {
+    if (listed == nullptr || relative == nullptr) return -1;
+    try {
+        SFGAOF attributes = kAllAttributes;
+        if (FAILED(listed->GetAttributesOf(1, &relative, &attributes))) attributes = 0;
+        // A shortcut gets the file-information call's icon, as in GetItemFacts, unless
+        // it may not be loaded: then its file type's.
+        if ((attributes & SFGAO_LINK) != 0) {
+            if (!ShortcutIsLoadable(listed, relative, attributes))
+                return UnloadedShortcutIcon(listed, relative);
+            const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
+            TItemFacts facts;
+            return absolute && GetFileInfoFacts(absolute.get(), facts) ? facts.IconIndex : -1;
+        }
+        const int icon = SHMapPIDLToSystemImageListIndex(listed, relative, nullptr);
+        return icon < 0 ? -1 : icon;
+    } catch (...) {
+        return -1;
+    }
 }

@@ -172,7 +172,16 @@ def mouse_move(x, y):
 
 
 def mouse_pos():
-    out = xdotool("getmouselocation", "--shell")
+    # The query also names the window under the pointer, and fails when that window goes
+    # away meanwhile (a menu closing): asked again then.
+    for attempt in range(5):
+        try:
+            out = xdotool("getmouselocation", "--shell")
+            break
+        except subprocess.CalledProcessError:
+            if attempt == 4:
+                raise
+            time.sleep(0.1)
     vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
     return int(vals["X"]), int(vals["Y"])
 

@@ -16,6 +16,7 @@
 #include "fake_shell_folder.h"
 #include "globals.h"
 #include "import_hook.h"
+#include "listing.h"
 #include "lkcore.h"
 #include "mainform.h"
 #include "shell_items.h"
@@ -616,6 +617,152 @@ TEST_F(LarkspinForm, PointerFailureStopsTheStart) {
     EXPECT_EQ(Application.MainForm(), nullptr);
     EXPECT_EQ(larkspinmainform, nullptr);
     NewForm();
+}
+
+// -- Entries' lists and icons when needed; Escape while a submenu is read ---------------
+
+TEST_F(LarkspinForm, SystemImageListIsTheOneTheFileInformationCallGives) {
+    SHFILEINFOA info{};
+    const DWORD_PTR list =
+        SHGetFileInfoA("", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_ICON | SHGFI_SMALLICON);
+    if (info.hIcon != nullptr) DestroyIcon(info.hIcon);
+    ASSERT_NE(list, 0u);
+    EXPECT_EQ(GetSystemImageList(), reinterpret_cast<HIMAGELIST>(list));
+}
+
+TMenuRecord* RecordOfItem(const TMenuItem& item) {
+    return MenuList.at(static_cast<std::size_t>(std::stoi(item.Hint)));
+}
+
+TEST_F(LarkspinForm, EntriesKeepTheirRelativeListsUntilTheWholeListIsNeeded) {
+    const TMenuItem& top = Open(folder_);
+    for (int i = 0; i < top.Count(); ++i) {
+        const TMenuRecord* record = RecordOfItem(*top.Items(i));
+        EXPECT_TRUE(record->Relative) << top.Items(i)->Caption;
+        EXPECT_EQ(record->Parent, &RootRecord);
+        EXPECT_EQ(NextItemId(record->IdList)->mkid.cb, 0);  // one item below the root
+    }
+    // Opening Sub needs its whole list: made from the root's and its own, which goes.
+    TMenuItem* sub = Find(top, "Sub");
+    TMenuRecord* subRecord = RecordOfItem(*sub);
+    LPITEMIDLIST relative = subRecord->IdList;
+    Spy().Reset();
+    sub->Click();
+    EXPECT_FALSE(subRecord->Relative);
+    EXPECT_EQ(ParsingNameOf(static_cast<PCIDLIST_ABSOLUTE>(subRecord->IdList)), folder_ + "\\Sub");
+    // Freed (the allocator may hand the address out again for other blocks), once.
+    EXPECT_NE(std::count(Spy().Freed().begin(), Spy().Freed().end(), relative), 0);
+    EXPECT_EQ(Spy().DoubleFrees(), 0);
+    // Its entries keep theirs relative to it until one is chosen.
+    TMenuItem* inner = Find(*sub, "inner.txt");
+    ASSERT_NE(inner, nullptr);
+    TMenuRecord* innerRecord = RecordOfItem(*inner);
+    EXPECT_TRUE(innerRecord->Relative);
+    EXPECT_EQ(innerRecord->Parent, subRecord);
+    ImportHook hook("shell32.dll", "ShellExecuteExW", reinterpret_cast<void*>(&FakeShellExecuteEx));
+    gExecutions = 0;
+    inner->Click();
+    ASSERT_EQ(gExecutions, 1);
+    EXPECT_FALSE(innerRecord->Relative);
+    EXPECT_EQ(gExecuted.lpIDList, innerRecord->IdList);
+    EXPECT_EQ(ParsingNameOf(static_cast<PCIDLIST_ABSOLUTE>(innerRecord->IdList)),
+              folder_ + "\\Sub\\inner.txt");
+    // Made once: asked again, the same list.
+    EXPECT_EQ(AbsoluteIdList(*innerRecord), static_cast<PCIDLIST_ABSOLUTE>(innerRecord->IdList));
+}
+
+TEST_F(LarkspinForm, IconsAreLookedUpWhenFirstDrawn) {
+    const TempFolder temp("lkicons");
+    const std::string items = temp.Path() + "\\Items";
+    MakeFolder(items);
+    MakeFile(items + "\\plain.txt");
+    MakeFile(items + "\\tool.exe");
+    MakeFolder(items + "\\folder");
+    WriteShortcutToPath(items + "\\to plain.lnk", items + "\\plain.txt");
+    UniqueAbsoluteList computer(MyComputerList());
+    WriteShortcut(items + "\\computer.lnk", computer.get());
+    // The icons that the listing with one file-information call per item gives.
+    UniqueAbsoluteList itemsList(ParseName(items));
+    TObjectList reference;
+    ReadFolderInto(reference, itemsList.get(), DesktopFolder.Get(), nullptr, false, false,
+                   TFactSource::FileInformation);
+
+    TMenuItem* folder = Find(Open(temp.Path()), "Items");
+    ASSERT_NE(folder, nullptr);
+    folder->Click();
+    ASSERT_EQ(folder->Count(), static_cast<int>(reference.size()));
+    TPopupMenu& menu = form->lkMainMenu;
+    HIMAGELIST system = menu.Images->Handle();
+    const int width = menu.Images->Width();
+    const int height = menu.Images->Height();
+    HDC screen = GetDC(nullptr);
+    HDC drawn = CreateCompatibleDC(screen);
+    HDC expected = CreateCompatibleDC(screen);
+    HBITMAP drawnBitmap = CreateCompatibleBitmap(screen, 200, 24);
+    HBITMAP expectedBitmap = CreateCompatibleBitmap(screen, 200, 24);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldDrawn = SelectObject(drawn, drawnBitmap);
+    HGDIOBJ oldExpected = SelectObject(expected, expectedBitmap);
+    for (int i = 0; i < folder->Count(); ++i) {
+        TMenuItem* item = folder->Items(i);
+        SCOPED_TRACE(item->Caption);
+        EXPECT_TRUE(item->ImageIndex.Pending());
+        const int want = reference[static_cast<std::size_t>(i)].IconIndex;
+        ASSERT_EQ(reference[static_cast<std::size_t>(i)].Caption, item->Caption);
+        // The item drawn by the menu, and the reference icon drawn where the menu puts it.
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_MENU;
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.hDC = drawn;
+        draw.rcItem = RECT{0, 0, 200, 24};
+        draw.itemData = reinterpret_cast<ULONG_PTR>(item);
+        SendMessageA(menu.WindowHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+        EXPECT_FALSE(item->ImageIndex.Pending());
+        EXPECT_EQ(item->ImageIndex, want);
+        RECT row{0, 0, 200, 24};
+        FillRect(expected, &row, GetSysColorBrush(COLOR_MENU));
+        const int x = (menu.ImageColumnWidth() - width) / 2;
+        const int y = (24 - height) / 2;
+        ImageList_Draw(system, want, expected, x, y, ILD_TRANSPARENT);
+        int differing = 0;
+        for (int py = y; py < y + height; ++py) {
+            for (int px = x; px < x + width; ++px)
+                differing += GetPixel(drawn, px, py) != GetPixel(expected, px, py);
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    SelectObject(drawn, oldDrawn);
+    SelectObject(expected, oldExpected);
+    DeleteObject(drawnBitmap);
+    DeleteObject(expectedBitmap);
+    DeleteDC(drawn);
+    DeleteDC(expected);
+    FreeObjectLists(reference);
+}
+
+SHORT WINAPI EscapeDown(int key) { return key == VK_ESCAPE ? static_cast<SHORT>(0x8001) : 0; }
+
+TEST_F(LarkspinForm, EscapeWhileASubmenuIsReadLeavesItUnread) {
+    const TempFolder temp("lkescape");
+    const std::string big = temp.Path() + "\\Big";
+    MakeFolder(big);
+    for (int i = 0; i < 300; ++i) MakeFile(big + "\\file" + std::to_string(i) + ".txt");
+    TMenuItem* folder = Find(Open(temp.Path()), "Big");
+    ASSERT_NE(folder, nullptr);
+    const std::size_t records = MenuList.size();
+    {
+        const ImportHook hook("user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&EscapeDown));
+        folder->Click();
+    }
+    // Still unread: the placeholder, no records, and read when it opens again.
+    EXPECT_EQ(folder->Tag, 0);
+    ASSERT_EQ(folder->Count(), 1);
+    EXPECT_EQ(folder->Items(0)->Caption, "-");
+    EXPECT_EQ(MenuList.size(), records);
+    folder->Click();
+    EXPECT_EQ(folder->Tag, -1);
+    EXPECT_EQ(folder->Count(), 300);
+    EXPECT_EQ(MenuList.size(), records + 300);
 }
 
 }  // namespace

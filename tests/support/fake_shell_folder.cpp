@@ -156,9 +156,10 @@ STDMETHODIMP FakeShellFolder::GetAttributesOf(UINT count, PCUITEMID_CHILD_ARRAY 
     return attributesResult;
 }
 
-STDMETHODIMP FakeShellFolder::GetUIObjectOf(HWND, UINT, PCUITEMID_CHILD_ARRAY, REFIID riid, UINT*,
+STDMETHODIMP FakeShellFolder::GetUIObjectOf(HWND, UINT count, PCUITEMID_CHILD_ARRAY lists, REFIID riid, UINT*,
                                             void** object) {
-    if (riid == IID_IExtractIconW) {
+    const Item* item = count == 1 ? Find(lists[0]) : nullptr;
+    if (riid == IID_IExtractIconW && (item == nullptr || !item->iconFails)) {
         *object = static_cast<IExtractIconW*>(new IconSource());
         return S_OK;
     }

@@ -17,6 +17,7 @@ public:
         std::wstring name;
         SFGAOF attributes = 0;
         bool nameFails = false;  // GetDisplayNameOf fails for this item
+        bool iconFails = false;  // GetUIObjectOf gives no icon source for this item
     };
     std::vector<Item> items;
 
@@ -76,7 +77,7 @@ public:
     STDMETHODIMP CreateViewObject(HWND, REFIID, void** object) override;
     STDMETHODIMP GetAttributesOf(UINT count, PCUITEMID_CHILD_ARRAY lists, SFGAOF* inOut) override;
     // Every item shows the first icon of shell32.dll, so that the system image list has
-    // an index for it.
+    // an index for it; an item whose icon fails gets no icon source.
     STDMETHODIMP GetUIObjectOf(HWND, UINT, PCUITEMID_CHILD_ARRAY, REFIID riid, UINT*, void** object) override;
     STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD list, SHGDNF, STRRET* name) override;
     STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override {

@@ -56,6 +56,21 @@ PIDLIST_ABSOLUTE ControlPanelList() {
     return list;
 }
 
+std::string ParsingNameOf(PCIDLIST_ABSOLUTE list) {
+    if (gDesktop == nullptr || list == nullptr) return std::string();
+    STRRET name{};
+    // The desktop names any absolute list, though the call is typed for its children.
+    if (FAILED(
+            gDesktop->GetDisplayNameOf(reinterpret_cast<PCUITEMID_CHILD>(list), SHGDN_FORPARSING, &name)) ||
+        name.uType != STRRET_WSTR) {
+        return std::string();
+    }
+    const UniqueCoTaskMem<wchar_t> wide(name.pOleStr);
+    char text[MAX_PATH * 4] = {};
+    WideCharToMultiByte(CP_ACP, 0, wide.get(), -1, text, sizeof(text), nullptr, nullptr);
+    return text;
+}
+
 std::vector<BYTE> ListBytes(LPCITEMIDLIST list) {
     return CopyList(reinterpret_cast<const std::uint8_t*>(list));
 }

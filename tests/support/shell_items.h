@@ -25,6 +25,10 @@ PIDLIST_ABSOLUTE ParseName(const std::string& name);
 PIDLIST_ABSOLUTE MyComputerList();
 PIDLIST_ABSOLUTE ControlPanelList();
 
+// The parsing name that the desktop gives an absolute list (a path for a file-system
+// item), as ANSI text; empty when it gives none.
+std::string ParsingNameOf(PCIDLIST_ABSOLUTE list);
+
 // The bytes of a list, terminator included; empty for null.
 std::vector<BYTE> ListBytes(LPCITEMIDLIST list);
 

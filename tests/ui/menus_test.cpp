@@ -605,4 +605,197 @@ TEST(ImageList, SharedHandleSurvivesAndTakesNoBackground) {
     ImageList_Destroy(shared);
 }
 
+// -- Measuring, lazy images and long fills --------------------------------------------
+
+// A menu that counts how often measuring asks for the menu height.
+class CountingMenu : public TPopupMenu {
+public:
+    mutable int menuHeightAsked = 0;
+    int SystemMetric(int index) const override {
+        if (index == SM_CYMENU) ++menuHeightAsked;
+        return TPopupMenu::SystemMetric(index);
+    }
+    int SystemsMenuHeight() const { return TPopupMenu::SystemMetric(SM_CYMENU); }
+};
+
+SIZE Measured(TPopupMenu& menu, TMenuItem* item) {
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemData = reinterpret_cast<ULONG_PTR>(item);
+    SendMessageA(menu.WindowHandle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    return SIZE{static_cast<LONG>(measure.itemWidth), static_cast<LONG>(measure.itemHeight)};
+}
+
+TEST(PopupMenu, SystemMetricsAreAskedOncePerOpening) {
+    CountingMenu menu;
+    TMenuItem* folder = menu.Items.Add(Item("Folder"));
+    for (int i = 0; i < 50; ++i) folder->Add(Item("Entry " + std::to_string(i)));
+    HMENU root = menu.CreateHandle();
+    HMENU sub = GetSubMenu(root, 0);
+    menu.menuHeightAsked = 0;
+    const SIZE first = Measured(menu, folder->Items(0));
+    for (int i = 1; i < folder->Count(); ++i) EXPECT_EQ(Measured(menu, folder->Items(i)).cy, first.cy);
+    EXPECT_EQ(menu.menuHeightAsked, 1);
+    // The system's menu height, less the shortfall, or the caption's if taller.
+    EXPECT_GE(first.cy, menu.SystemsMenuHeight() - 2);
+    // Each opening asks again, once.
+    SendMessageA(menu.WindowHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(0, FALSE));
+    for (int i = 0; i < folder->Count(); ++i) Measured(menu, folder->Items(i));
+    EXPECT_EQ(menu.menuHeightAsked, 2);
+    // So does a change of DPI.
+    menu.SetDpi(menu.Dpi() * 2);
+    Measured(menu, folder->Items(0));
+    Measured(menu, folder->Items(1));
+    EXPECT_EQ(menu.menuHeightAsked, 3);
+}
+
+// A lookup that answers from a table and counts what it was asked.
+class TableLookup : public TImageLookup {
+public:
+    std::vector<int> answers;
+    std::vector<int> asked;
+    int LookUpImage(int key) override {
+        asked.push_back(key);
+        return answers.at(static_cast<std::size_t>(key));
+    }
+};
+
+class LazyImages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, 200, 100);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+        // Two 16-pixel images: 0 all red, 1 all blue.
+        images.SetHandle(ImageList_Create(16, 16, ILC_COLOR32, 2, 1));
+        for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 0, 255)}) {
+            HDC paint = CreateCompatibleDC(dc);
+            HBITMAP image = CreateCompatibleBitmap(dc, 16, 16);
+            HGDIOBJ before = SelectObject(paint, image);
+            RECT all{0, 0, 16, 16};
+            HBRUSH brush = CreateSolidBrush(colour);
+            FillRect(paint, &all, brush);
+            DeleteObject(brush);
+            SelectObject(paint, before);
+            DeleteDC(paint);
+            ImageList_Add(images.Handle(), image, nullptr);
+            DeleteObject(image);
+        }
+        images.Masked = false;
+        menu.Images = &images;
+        menu.MinTextOffset = 20;
+        lookup.answers = {1, -1, 0};
+        for (int key = 0; key < 3; ++key) {
+            TMenuItem* item = menu.Items.Add(Item("Entry"));
+            item->ImageIndex.LookUpLater(&lookup, key);
+        }
+        menu.CreateHandle();
+    }
+    void TearDown() override {
+        menu.Images = nullptr;
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    // Draws the item over a white row; the colour at the middle of its image column.
+    COLORREF DrawnImage(TMenuItem* item) {
+        RECT row{0, 0, 200, 24};
+        FillRect(dc, &row, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_MENU;
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.hDC = dc;
+        draw.rcItem = row;
+        draw.itemData = reinterpret_cast<ULONG_PTR>(item);
+        SendMessageA(menu.WindowHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+        return GetPixel(dc, 1 + menu.ImageColumnWidth() / 2, 12);
+    }
+
+    TPopupMenu menu;
+    TImageList images;
+    TableLookup lookup;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+TEST_F(LazyImages, LookedUpWhenFirstDrawnAndKept) {
+    // Measuring counts an image still to be looked up, and looks nothing up.
+    for (int i = 0; i < 3; ++i) EXPECT_GE(Measured(menu, menu.Items.Items(i)).cy, 16 + 4);
+    EXPECT_TRUE(lookup.asked.empty());
+    EXPECT_TRUE(menu.Items.Items(0)->ImageIndex.Pending());
+
+    EXPECT_EQ(DrawnImage(menu.Items.Items(0)), RGB(0, 0, 255));
+    EXPECT_EQ(DrawnImage(menu.Items.Items(2)), RGB(255, 0, 0));
+    EXPECT_EQ(lookup.asked, (std::vector<int>{0, 2}));
+    // Kept: drawn again without asking.
+    EXPECT_EQ(DrawnImage(menu.Items.Items(0)), RGB(0, 0, 255));
+    EXPECT_EQ(lookup.asked.size(), 2u);
+    EXPECT_EQ(menu.Items.Items(0)->ImageIndex, 1);
+    EXPECT_FALSE(menu.Items.Items(0)->ImageIndex.Pending());
+}
+
+TEST_F(LazyImages, AnImageThatCantBeHadIsDrawnAsNone) {
+    const COLORREF background = DrawnImage(menu.Items.Items(1));
+    EXPECT_NE(background, RGB(0, 0, 255));
+    EXPECT_NE(background, RGB(255, 0, 0));
+    EXPECT_EQ(menu.Items.Items(1)->ImageIndex, -1);
+    // Asked once only.
+    DrawnImage(menu.Items.Items(1));
+    EXPECT_EQ(lookup.asked, (std::vector<int>{1}));
+    // An index given later replaces the lookup.
+    menu.Items.Items(2)->ImageIndex = 1;
+    EXPECT_EQ(DrawnImage(menu.Items.Items(2)), RGB(0, 0, 255));
+    EXPECT_EQ(lookup.asked, (std::vector<int>{1}));
+}
+
+SHORT WINAPI EscapeDown(int key) { return key == VK_ESCAPE ? static_cast<SHORT>(0x8001) : 0; }
+
+int gTracked = 0;
+BOOL WINAPI CountingTrackPopupMenu(HMENU, UINT, int, int, int, HWND, const RECT*) {
+    ++gTracked;
+    return FALSE;
+}
+
+TEST(PopupMenu, EscapeWhileALargeSubmenuIsMadeLeavesItEmptyUntilItOpensAgain) {
+    TPopupMenu menu;
+    TMenuItem* folder = menu.Items.Add(Item("Folder"));
+    for (int i = 0; i < 600; ++i) folder->Add(Item("Entry " + std::to_string(i)));
+    HMENU root = menu.CreateHandle();
+    HMENU sub = GetSubMenu(root, 0);
+    const auto open = [&] {
+        SendMessageA(menu.WindowHandle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                     MAKELPARAM(0, FALSE));
+    };
+    // Children that changed since the handle was made: the submenu is made anew.
+    folder->OnClick = [&](TComponent*) {
+        if (folder->Count() == 600) folder->Add(Item("Added"));
+    };
+    {
+        const ImportHook hook("user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&EscapeDown));
+        open();
+    }
+    EXPECT_EQ(GetMenuItemCount(sub), 0);
+    open();
+    ASSERT_EQ(GetMenuItemCount(sub), 601);
+    EXPECT_EQ(ItemData(sub, 600), folder->Items(600));
+
+    // A top level stopped so is not shown at all.
+    TPopupMenu big;
+    for (int i = 0; i < 600; ++i) big.Items.Add(Item("Entry " + std::to_string(i)));
+    const ImportHook track("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&CountingTrackPopupMenu));
+    gTracked = 0;
+    {
+        const ImportHook hook("user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&EscapeDown));
+        big.Popup(10, 10);
+    }
+    EXPECT_EQ(gTracked, 0);
+    EXPECT_EQ(big.Handle(), nullptr);
+    big.Popup(10, 10);
+    EXPECT_EQ(gTracked, 1);
+    EXPECT_EQ(GetMenuItemCount(big.Handle()), 600);
+}
+
 }  // namespace
