@@ -20,8 +20,8 @@
 //                           back), TSavedDC (SaveDC ... RestoreDC)
 //   other out-parameters    HandleOut(owner)
 //   COM references          ComPtr (Microsoft::WRL::ComPtr)
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 #include <wrl/client.h>
 
 #include <memory>

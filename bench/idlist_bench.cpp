@@ -10,8 +10,8 @@
 // milliseconds of five tests. Naming a list of unknown items as a whole, as the test
 // once did, took twice as long with each item (18 items 42 s); the walk from the top
 // stops at the first of them.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -12,8 +12,8 @@
 // Timings under Wine vary between runs (by up to a few times on a loaded machine);
 // compare the ratios, which come from one process and interleaved rounds.
 // The listing hides system files and hidden items, as the shell's defaults do.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>

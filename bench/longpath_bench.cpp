@@ -11,8 +11,8 @@
 // the shell lists as empty and the listing reads from the file system. The long one is
 // reached as the menu reaches it, through the lists of the levels above. Each listing
 // runs several times, interleaved; the program prints the medians in milliseconds.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -15,11 +15,11 @@
  *                 (e.g. "-Left+Right": close a submenu, then open it again)
  *
  * Prints "start_realtime SECONDS" (the wall clock at the start, for matching trace files
- * written with the system time), then one line per timed map: "map 0 SECONDS" from the start, "map K SECONDS" from
- * step K's last key; then "peak_kb KB": the highest resident set of the started process
- * so far (VmHWM in /proc/PID/status; the process started by `wine64 prog.exe` is the
- * Windows program itself). Then it presses Escape a few times, waits up to 1 s for the
- * program to end, then ends it (SIGTERM, and SIGKILL 2 s later). Exit code 0 when every map came, 1 otherwise.
+ * written with the system time), then one line per timed map: "map 0 SECONDS" from the start, "map K SECONDS"
+ * from step K's last key; then "peak_kb KB": the highest resident set of the started process so far (VmHWM in
+ * /proc/PID/status; the process started by `wine64 prog.exe` is the Windows program itself). Then it presses
+ * Escape a few times, waits up to 1 s for the program to end, then ends it (SIGTERM, and SIGKILL 2 s later).
+ * Exit code 0 when every map came, 1 otherwise.
  *
  * Keys are sent with the XTest extension to the window under the pointer (no window
  * manager: the menu pops up at the pointer, so the pointer is on it).
@@ -30,7 +30,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>

@@ -5,13 +5,13 @@
 //   cmake --preset mingw && cmake --build build/mingw --target shortcut_bench
 //   WINEDEBUG=-all /usr/lib/wine/wine64 build/mingw/bench/shortcut_bench.exe [count]
 //   WINEDEBUG=-all /usr/lib/wine/wine64 build/mingw/bench/shortcut_bench.exe FOLDER...
-// The count defaults to 30; given folders are listed once each, as they are. Folders are made anew under %TEMP% on every run: plain files;
-// whole shortcuts to one of them; copies of that shortcut with one byte flipped, at
-// positions spread over the target list; copies cut at spread lengths. Each folder is
-// listed three times and the program prints the first time and the median in seconds
-// (the shell caches what it found out about a file between listings).
-#include <shlobj.h>
+// The count defaults to 30; given folders are listed once each, as they are. Folders are made anew under
+// %TEMP% on every run: plain files; whole shortcuts to one of them; copies of that shortcut with one byte
+// flipped, at positions spread over the target list; copies cut at spread lengths. Each folder is listed
+// three times and the program prints the first time and the median in seconds (the shell caches what it found
+// out about a file between listings).
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,17 +119,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Bytes good = Read(root + "\\good.lnk");
-    const std::size_t listEnd = kLinkListSizeOffset + 2 + (good[kLinkListSizeOffset] | (good[kLinkListSizeOffset + 1] << 8));
+    const std::size_t listEnd =
+        kLinkListSizeOffset + 2 + (good[kLinkListSizeOffset] | (good[kLinkListSizeOffset + 1] << 8));
     int unsound = 0;
     for (int i = 0; i < count; ++i) {
         char name[32];
         std::snprintf(name, sizeof(name), "link%02d.lnk", i);
         Write(root + "\\whole\\" + name, good);
         Bytes flipped = good;
-        flipped[kLinkListSizeOffset + (listEnd - kLinkListSizeOffset) * static_cast<std::size_t>(i) / count] ^= 0xFF;
+        flipped[kLinkListSizeOffset +
+                (listEnd - kLinkListSizeOffset) * static_cast<std::size_t>(i) / count] ^= 0xFF;
         if (!LinkFileListFillsSection(flipped.data(), flipped.size())) ++unsound;
         Write(root + "\\flipped\\" + name, flipped);
-        Write(root + "\\cut\\" + name, Bytes(good.begin(), good.begin() + static_cast<long>(good.size() * i / count)));
+        Write(root + "\\cut\\" + name,
+              Bytes(good.begin(), good.begin() + static_cast<long>(good.size() * i / count)));
     }
     std::printf("%d items per folder; %d of the flipped copies fail the shortcut check\n", count, unsound);
     for (const std::string& kind : kinds) {
@@ -138,7 +141,8 @@ int main(int argc, char** argv) {
         for (int round = 0; round < 3; ++round) times.push_back(ListOnce(root + "\\" + kind, &entries));
         const double first = times[0];
         std::sort(times.begin(), times.end());
-        std::printf("%-8s %3zu entries  first %.3f s  median %.3f s\n", kind.c_str(), entries, first, times[1]);
+        std::printf("%-8s %3zu entries  first %.3f s  median %.3f s\n", kind.c_str(), entries, first,
+                    times[1]);
     }
     gDesktop.Reset();
     CoUninitialize();

@@ -1,7 +1,7 @@
 #pragma once
 // Globals of larkspin's main unit (defined in main.cpp).
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include "handles.h"
 

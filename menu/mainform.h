@@ -1,8 +1,8 @@
 #pragma once
 // larkspin's main form: a small window beyond the screen's right edge that owns the
 // popup menu lkMainMenu and gives the program an active window while the menu is up.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <memory>

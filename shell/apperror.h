@@ -7,8 +7,7 @@
 
 class AppError : public std::runtime_error {
 public:
-    explicit AppError(const std::string& message, long code = 0)
-        : std::runtime_error(message), code_(code) {}
+    explicit AppError(const std::string& message, long code = 0) : std::runtime_error(message), code_(code) {}
     // The platform's result code (an HRESULT for COM errors), 0 when there is none.
     long Code() const noexcept { return code_; }
 

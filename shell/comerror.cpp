@@ -24,6 +24,4 @@ std::string SystemErrorText(HRESULT code) {
     return text;
 }
 
-void RaiseComError(HRESULT code) {
-    throw AppError(SystemErrorText(code), static_cast<long>(code));
-}
+void RaiseComError(HRESULT code) { throw AppError(SystemErrorText(code), static_cast<long>(code)); }

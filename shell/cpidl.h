@@ -4,8 +4,8 @@
 // plain lists (LPITEMIDLIST): absolute and relative ones alike; their owners
 // (UniqueIdList and its typed kin) are in handles.h.
 #include <windows.h>
-#include <shlobj.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <string>
 

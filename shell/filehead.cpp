@@ -7,9 +7,9 @@
 bool ReadFileHead(const std::wstring& path, std::size_t limit, std::vector<std::uint8_t>& head,
                   std::uint64_t* fileSize) {
     head.clear();
-    const UniqueHandle file =
-        FileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle file = FileHandle(CreateFileW(path.c_str(), GENERIC_READ,
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     bool ok = true;
     if (fileSize != nullptr) {
@@ -21,7 +21,8 @@ bool ReadFileHead(const std::wstring& path, std::size_t limit, std::vector<std::
     std::size_t filled = 0;
     while (ok && filled < head.size()) {
         DWORD read = 0;
-        if (!ReadFile(file.get(), head.data() + filled, static_cast<DWORD>(head.size() - filled), &read, nullptr)) {
+        if (!ReadFile(file.get(), head.data() + filled, static_cast<DWORD>(head.size() - filled), &read,
+                      nullptr)) {
             ok = false;
             break;
         }

@@ -25,7 +25,8 @@ LPITEMIDLIST ShortcutToIdList(const std::string& path) {
     // there), so only a file whose list is whole gets to it.
     const std::wstring widePath = Utf8ToWide(path);
     std::vector<std::uint8_t> head;
-    if (!ReadFileHead(widePath, kLinkCheckBytes, head) || !LinkFileListIsSound(head.data(), head.size())) return nullptr;
+    if (!ReadFileHead(widePath, kLinkCheckBytes, head) || !LinkFileListIsSound(head.data(), head.size()))
+        return nullptr;
 
     // Reading the target needs no write access to the shortcut file.
     file->Load(widePath.c_str(), STGM_READ);

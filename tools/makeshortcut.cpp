@@ -2,8 +2,8 @@
 // TARGET, given as a path or a parsing name such as "::{20D04FE0-...}" for a virtual
 // folder. Made for the "sflinks" folder, whose "sf:" entries reach any shell folder.
 // Both arguments may hold names in any script: they are taken as the system has them.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>

@@ -39,33 +39,33 @@ Resolved ResolveFolderMenu(const TListFile& file, const std::string& listFile, c
     const std::string designator = ReadValue(file, section, "Parameter", std::string());
     const Designator parsed = ParseDesignator(designator);
     switch (parsed.kind) {
-    case DesignatorKind::IdList: {
-        UniqueIdList list(TextToIdList(parsed.payload));
-        if (list && IsValidIdList(list.get())) {
-            entry.usable = true;
-            icon.reset(IconForIdList(list.get(), icon.release()));
+        case DesignatorKind::IdList: {
+            UniqueIdList list(TextToIdList(parsed.payload));
+            if (list && IsValidIdList(list.get())) {
+                entry.usable = true;
+                icon.reset(IconForIdList(list.get(), icon.release()));
+            }
+            entry.parameter = parsed.payload;
+            entry.needsPidlPrefix = true;
+            break;
         }
-        entry.parameter = parsed.payload;
-        entry.needsPidlPrefix = true;
-        break;
-    }
-    case DesignatorKind::Shortcut: {
-        UniqueIdList list(ShortcutToIdList(SfLinkPath(listFile, parsed.payload)));
-        if (list && IsValidIdList(list.get())) {
-            entry.usable = true;
-            entry.parameter = IdListToText(list.get());
-            icon.reset(IconForIdList(list.get(), icon.release()));
+        case DesignatorKind::Shortcut: {
+            UniqueIdList list(ShortcutToIdList(SfLinkPath(listFile, parsed.payload)));
+            if (list && IsValidIdList(list.get())) {
+                entry.usable = true;
+                entry.parameter = IdListToText(list.get());
+                icon.reset(IconForIdList(list.get(), icon.release()));
+            }
+            entry.needsPidlPrefix = true;
+            break;
         }
-        entry.needsPidlPrefix = true;
-        break;
-    }
-    case DesignatorKind::Path:
-        if (FolderExists(designator)) {
-            entry.usable = true;
-            icon.reset(IconForFolder(designator, icon.release()));
-        }
-        entry.parameter = designator;
-        break;
+        case DesignatorKind::Path:
+            if (FolderExists(designator)) {
+                entry.usable = true;
+                icon.reset(IconForFolder(designator, icon.release()));
+            }
+            entry.parameter = designator;
+            break;
     }
     return entry;
 }

@@ -10,9 +10,9 @@
 // Called once per usable entry, in file order. programPath is used for programs only;
 // parameter is the designator (without its "pidl:" when needsPidlPrefix is set) or the
 // program's parameters. The icon (0 for none) passes to the callee, which destroys it.
-using TTrayEntryCallback = std::function<void(const std::string& programPath, const std::string& parameter,
-                                              const std::string& hint, int kind, bool needsPidlPrefix,
-                                              HICON icon)>;
+using TTrayEntryCallback =
+    std::function<void(const std::string& programPath, const std::string& parameter, const std::string& hint,
+                       int kind, bool needsPidlPrefix, HICON icon)>;
 
 // Reads the list file section by section and hands every usable entry to addEntry, its
 // texts in UTF-8 whichever encoding the file was saved in (TListFile). A missing file

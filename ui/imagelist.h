@@ -2,7 +2,6 @@
 // An image list that can adopt an existing image-list handle, such as the system's
 // small-icon list. With ShareImages it never destroys the handle it holds.
 #include <windows.h>
-
 #include <commctrl.h>
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // Characters, not bytes, are counted, as Utf8ToWide reads them (Utf8CharBytes): a
 // well-formed UTF-8 sequence, or the three-byte form in which a name's lone surrogate is
 // held, is one character and is never cut; any other byte is a character of its own (so
-// text in a single-byte ANSI code page is cut between any two bytes). The mark of a cut is three ASCII full stops,
-// which read the same in every ANSI code page and in UTF-8.
+// text in a single-byte ANSI code page is cut between any two bytes). The mark of a cut is three ASCII full
+// stops, which read the same in every ANSI code page and in UTF-8.
 #include <cstddef>
 #include <string>
 

@@ -165,7 +165,8 @@ void DecodeUncompressed(const Layout& l, const std::vector<std::uint32_t>& table
                     color = ReadLe24(line + x * 3);  // blue, green, red
                     break;
                 default: {  // 16 or 32 bits with channel masks
-                    const std::uint32_t v = l.bitCount == 16 ? ReadLe16(line + x * 2) : ReadLe32(line + x * 4);
+                    const std::uint32_t v =
+                        l.bitCount == 16 ? ReadLe16(line + x * 2) : ReadLe32(line + x * 4);
                     color = (red.Scale(v) << 16) | (green.Scale(v) << 8) | blue.Scale(v);
                     break;
                 }
@@ -233,7 +234,8 @@ TDecodedBitmap Decode(const std::uint8_t* data, std::size_t size, bool packed, s
         table = ReadColorTable(l, data, afterHeader, size);
         std::uint32_t entries = 0;
         if (l.bitCount <= 8) {
-            entries = (l.headerSize != kCoreHeaderSize && l.colorsUsed != 0) ? l.colorsUsed : (1u << l.bitCount);
+            entries =
+                (l.headerSize != kCoreHeaderSize && l.colorsUsed != 0) ? l.colorsUsed : (1u << l.bitCount);
         } else if (l.headerSize != kCoreHeaderSize) {
             entries = l.colorsUsed;  // an optional table in front of true-colour pixels
             if (entries > 256) Invalid();

@@ -7,8 +7,8 @@
 // raw, and each is owned by the array element that holds it, until the holder hands
 // it on (the menu makes an entry's list over to the item table) or frees it with
 // FreeIdList (FreeObjectLists, and the listing itself for its relative lists).
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <deque>
 #include <functional>

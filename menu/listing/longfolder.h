@@ -6,8 +6,8 @@
 // another folder), and parsing a path that long fails. Such a folder is read here from
 // the file system instead, and each entry's item is made as the shell makes the item of
 // a path it is told about, from the entry's find data.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 

@@ -213,7 +213,10 @@ TEST(Utf, CharacterBytes) {
         {"ASCII", "ab", {1, 1}},
         {"two, three and four bytes", "\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x98\x80", {2, 3, 4}},
         {"a lone surrogate's form", "\xED\xA0\xBDx", {3, 1}},
-        {"a cut sequence", "\xE6\x9D" "a", {1, 1, 1}},
+        {"a cut sequence",
+         "\xE6\x9D"
+         "a",
+         {1, 1, 1}},
         {"a stray continuation", "\x80\xBF", {1, 1}},
         {"Western text", "Caf\xE9", {1, 1, 1, 1}},
         {"overlong and beyond U+10FFFF", "\xC0\x80\xF4\x90\x80\x80", {1, 1, 1, 1, 1, 1}},

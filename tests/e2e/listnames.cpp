@@ -2,7 +2,6 @@
 // the folder's own order, one a line in UTF-8: "D" or "F" (folder or not), a tab, the
 // display name. That is the order in which larkspin shows them (hidden items left out).
 #include <windows.h>
-
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <wrl/client.h>

@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> expected = block;
         std::size_t last = 0, pos = 0;
         for (std::size_t count; (count = ReadLe16(&block[pos])) != 0; pos += count) last = pos;
-        if (pos != 0 && pos - last == 2) expected.erase(expected.begin() + static_cast<long>(last), expected.begin() + static_cast<long>(pos));
+        if (pos != 0 && pos - last == 2)
+            expected.erase(expected.begin() + static_cast<long>(last),
+                           expected.begin() + static_cast<long>(pos));
         Check(Decode(encoded) == expected);
     }
 

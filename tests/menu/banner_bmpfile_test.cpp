@@ -16,14 +16,15 @@ namespace {
 
 constexpr std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000;
 
-TDecodedBitmap Decode(const std::vector<std::uint8_t>& file) { return DecodeBitmapFile(file.data(), file.size()); }
+TDecodedBitmap Decode(const std::vector<std::uint8_t>& file) {
+    return DecodeBitmapFile(file.data(), file.size());
+}
 
 void ExpectPixels(const TDecodedBitmap& bmp, const std::vector<std::vector<std::uint32_t>>& rows) {
     ASSERT_EQ(bmp.Height, static_cast<int>(rows.size()));
     ASSERT_EQ(bmp.Width, static_cast<int>(rows[0].size()));
     for (int y = 0; y < bmp.Height; ++y)
-        for (int x = 0; x < bmp.Width; ++x)
-            EXPECT_EQ(bmp.Pixel(x, y), rows[y][x]) << "x " << x << " y " << y;
+        for (int x = 0; x < bmp.Width; ++x) EXPECT_EQ(bmp.Pixel(x, y), rows[y][x]) << "x " << x << " y " << y;
 }
 
 void ExpectInvalid(const std::vector<std::uint8_t>& file, const char* what) {
@@ -60,8 +61,7 @@ TEST(DecodeBitmapFile, OneBitWithPaletteAcrossByteBoundary) {
     s.palette = {R, B};
     // Bottom row first: 101010101, then top row 111111110; 4-byte rows.
     s.pixels = {0xAA, 0x80, 0, 0, 0xFF, 0x00, 0, 0};
-    ExpectPixels(Decode(MakeBmpFile(s)),
-                 {{B, B, B, B, B, B, B, B, R}, {B, R, B, R, B, R, B, R, B}});
+    ExpectPixels(Decode(MakeBmpFile(s)), {{B, B, B, B, B, B, B, B, R}, {B, R, B, R, B, R, B, R, B}});
 }
 
 TEST(DecodeBitmapFile, FourBitWithShortColourTable) {
@@ -96,7 +96,7 @@ TEST(DecodeBitmapFile, SixteenBitDefaultAndBitfields) {
     ExpectPixels(Decode(MakeBmpFile(s)), {{R, B}});
 
     s.compression = 3;
-    s.masks = {0xF800, 0x07E0, 0x001F};  // 5-6-5
+    s.masks = {0xF800, 0x07E0, 0x001F};   // 5-6-5
     s.pixels = {0xE0, 0x07, 0x00, 0xF8};  // pure green, pure red
     ExpectPixels(Decode(MakeBmpFile(s)), {{G, R}});
 }
@@ -221,23 +221,26 @@ TEST(DecodeBitmapFile, BrokenFiles) {
     ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.offBitsDelta = 1; }), "offset: last row cut");
     ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.offBitsDelta = -30; }), "offset inside the header");
     ExpectInvalid(with(Fields24(), [](BmpFields& s) { s.offBitsDelta = -54; }), "offset 0");
-    ExpectInvalid(with(Fields24(), [](BmpFields& s) {
-                      s.bitCount = 8;
-                      s.colorsUsed = 300;
-                  }),
+    ExpectInvalid(with(Fields24(),
+                       [](BmpFields& s) {
+                           s.bitCount = 8;
+                           s.colorsUsed = 300;
+                       }),
                   "more colours than 8 bits hold");
-    ExpectInvalid(with(Fields24(), [](BmpFields& s) {
-                      s.bitCount = 8;
-                      s.palette = {R, G};  // 256 entries expected before the pixels
-                      s.autoColorsUsed = false;
-                  }),
+    ExpectInvalid(with(Fields24(),
+                       [](BmpFields& s) {
+                           s.bitCount = 8;
+                           s.palette = {R, G};  // 256 entries expected before the pixels
+                           s.autoColorsUsed = false;
+                       }),
                   "colour table cut by the pixel offset");
-    ExpectInvalid(with(Fields24(), [](BmpFields& s) {
-                      s.compression = 3;
-                      s.bitCount = 32;
-                      s.masks = {};
-                      s.pixels.clear();
-                  }),
+    ExpectInvalid(with(Fields24(),
+                       [](BmpFields& s) {
+                           s.compression = 3;
+                           s.bitCount = 32;
+                           s.masks = {};
+                           s.pixels.clear();
+                       }),
                   "bit fields without masks");
 }
 
@@ -341,19 +344,19 @@ TEST(BuiltInPicture, HeaderAndLook) {
     ASSERT_EQ(f.size(), 14u + 40u + 10640u);
     EXPECT_EQ(f[0], 'B');
     EXPECT_EQ(f[1], 'M');
-    EXPECT_EQ(u32(2), 10694);  // file size
-    EXPECT_EQ(u32(10), 54);    // pixels right after the header: no colour table
-    EXPECT_EQ(u32(14), 40);    // header size
-    EXPECT_EQ(u32(18), 25);    // width
-    EXPECT_EQ(u32(22), 140);   // height, positive: bottom-up
-    EXPECT_EQ(u16(26), 1);     // planes
-    EXPECT_EQ(u16(28), 24);    // bits per pixel
-    EXPECT_EQ(u32(30), 0);     // uncompressed
-    EXPECT_EQ(u32(34), 10640); // image size
-    EXPECT_EQ(u32(38), 2834);  // pixels per metre
+    EXPECT_EQ(u32(2), 10694);   // file size
+    EXPECT_EQ(u32(10), 54);     // pixels right after the header: no colour table
+    EXPECT_EQ(u32(14), 40);     // header size
+    EXPECT_EQ(u32(18), 25);     // width
+    EXPECT_EQ(u32(22), 140);    // height, positive: bottom-up
+    EXPECT_EQ(u16(26), 1);      // planes
+    EXPECT_EQ(u16(28), 24);     // bits per pixel
+    EXPECT_EQ(u32(30), 0);      // uncompressed
+    EXPECT_EQ(u32(34), 10640);  // image size
+    EXPECT_EQ(u32(38), 2834);   // pixels per metre
     EXPECT_EQ(u32(42), 2834);
-    EXPECT_EQ(u32(46), 0);     // colours used
-    EXPECT_EQ(u32(50), 0);     // colours important
+    EXPECT_EQ(u32(46), 0);  // colours used
+    EXPECT_EQ(u32(50), 0);  // colours important
 
     const TDecodedBitmap bmp = Decode(f);
     const std::uint32_t red = 0xC00000;

@@ -9,11 +9,11 @@
 struct BmpFields {
     std::uint32_t headerSize = 40;  // 12, 40, 52, 56, 108 or 124
     std::int32_t width = 1;
-    std::int32_t height = 1;        // negative: top-down
+    std::int32_t height = 1;  // negative: top-down
     std::uint16_t planes = 1;
     std::uint16_t bitCount = 24;
     std::uint32_t compression = 0;
-    std::uint32_t sizeImage = 0;    // 0: the pixel data's size for compressed data
+    std::uint32_t sizeImage = 0;  // 0: the pixel data's size for compressed data
     std::uint32_t colorsUsed = 0;
     std::vector<std::uint32_t> palette;  // 0x00RRGGBB; written as it stands
     std::vector<std::uint32_t> masks;    // after a 40-byte header, or inside a larger one
@@ -37,7 +37,8 @@ inline std::vector<std::uint8_t> MakePackedBmp(const BmpFields& s) {
         AppendLe16(v, s.planes);
         AppendLe16(v, s.bitCount);
         AppendLe32(v, s.compression);
-        AppendLe32(v, s.sizeImage != 0 || s.compression == 0 ? s.sizeImage : static_cast<std::uint32_t>(s.pixels.size()));
+        AppendLe32(v, s.sizeImage != 0 || s.compression == 0 ? s.sizeImage
+                                                             : static_cast<std::uint32_t>(s.pixels.size()));
         AppendLe32(v, 2835);
         AppendLe32(v, 2835);
         std::uint32_t colorsUsed = s.colorsUsed;
@@ -86,7 +87,8 @@ inline std::vector<std::uint8_t> MakeBmpFile(const BmpFields& s) {
 }
 
 // Rows of 24-bit pixels (0x00RRGGBB, given top-down) stored bottom-up with padding.
-inline std::vector<std::uint8_t> Rows24(const std::vector<std::vector<std::uint32_t>>& topDown, bool storeTopDown) {
+inline std::vector<std::uint8_t> Rows24(const std::vector<std::vector<std::uint32_t>>& topDown,
+                                        bool storeTopDown) {
     std::vector<std::uint8_t> v;
     const std::size_t n = topDown.size();
     for (std::size_t i = 0; i < n; ++i) {

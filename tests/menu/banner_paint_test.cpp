@@ -108,7 +108,7 @@ TEST_F(Paint, BuiltInPictureOnWhiteWithEtchedLine) {
 
 TEST_F(Paint, MenuLowerThanThePicture) {
     ASSERT_EQ(LoadBanner(), 27);
-    PaintAndCheck(27, 0, 60, 0xFFFFFF);  // only the lowest 60 rows of the picture show
+    PaintAndCheck(27, 0, 60, 0xFFFFFF);   // only the lowest 60 rows of the picture show
     PaintAndCheck(27, 0, 140, 0xFFFFFF);  // exactly as high: no fill at all
 }
 
@@ -118,7 +118,8 @@ TEST_F(Paint, WiderFilePictureOnItsTopLeftColour) {
     s.height = 30;
     std::vector<std::vector<std::uint32_t>> rows(30, std::vector<std::uint32_t>(61));
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 61; ++x) rows[y][x] = (static_cast<std::uint32_t>(x * 4) << 16) | (y * 8 << 8) | 0x40;
+        for (int x = 0; x < 61; ++x)
+            rows[y][x] = (static_cast<std::uint32_t>(x * 4) << 16) | (y * 8 << 8) | 0x40;
     s.pixels = Rows24(rows, false);
     const TempFolder folder("banner");
     const std::string path = WriteFileBytes(folder.Path() + "\\wide.bmp", MakeBmpFile(s));

@@ -1,7 +1,8 @@
+#include "colortext.h"
+
 #include <gtest/gtest.h>
 
 #include "apperror.h"
-#include "colortext.h"
 
 TEST(StringToColor, NamesInAnyCase) {
     struct Case {
@@ -9,23 +10,55 @@ TEST(StringToColor, NamesInAnyCase) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"clBlack", 0x000000},      {"clMaroon", 0x000080},        {"clGreen", 0x008000},
-        {"clOlive", 0x008080},      {"clNavy", 0x800000},          {"clPurple", 0x800080},
-        {"clTeal", 0x808000},       {"clGray", 0x808080},          {"clSilver", 0xC0C0C0},
-        {"clRed", 0x0000FF},        {"clLime", 0x00FF00},          {"clYellow", 0x00FFFF},
-        {"clBlue", 0xFF0000},       {"clFuchsia", 0xFF00FF},       {"clAqua", 0xFFFF00},
-        {"clWhite", 0xFFFFFF},      {"clScrollBar", 0x80000000},   {"clBackground", 0x80000001},
-        {"clActiveCaption", 0x80000002}, {"clInactiveCaption", 0x80000003}, {"clMenu", 0x80000004},
-        {"clWindow", 0x80000005},   {"clWindowFrame", 0x80000006}, {"clMenuText", 0x80000007},
-        {"clWindowText", 0x80000008}, {"clCaptionText", 0x80000009}, {"clActiveBorder", 0x8000000A},
-        {"clInactiveBorder", 0x8000000B}, {"clAppWorkSpace", 0x8000000C}, {"clHighlight", 0x8000000D},
-        {"clHighlightText", 0x8000000E}, {"clBtnFace", 0x8000000F}, {"clBtnShadow", 0x80000010},
-        {"clGrayText", 0x80000011}, {"clBtnText", 0x80000012},     {"clInactiveCaptionText", 0x80000013},
-        {"clBtnHighlight", 0x80000014}, {"cl3DDkShadow", 0x80000015}, {"cl3DLight", 0x80000016},
-        {"clInfoText", 0x80000017}, {"clInfoBk", 0x80000018},      {"clNone", 0x1FFFFFFF},
+        {"clBlack", 0x000000},
+        {"clMaroon", 0x000080},
+        {"clGreen", 0x008000},
+        {"clOlive", 0x008080},
+        {"clNavy", 0x800000},
+        {"clPurple", 0x800080},
+        {"clTeal", 0x808000},
+        {"clGray", 0x808080},
+        {"clSilver", 0xC0C0C0},
+        {"clRed", 0x0000FF},
+        {"clLime", 0x00FF00},
+        {"clYellow", 0x00FFFF},
+        {"clBlue", 0xFF0000},
+        {"clFuchsia", 0xFF00FF},
+        {"clAqua", 0xFFFF00},
+        {"clWhite", 0xFFFFFF},
+        {"clScrollBar", 0x80000000},
+        {"clBackground", 0x80000001},
+        {"clActiveCaption", 0x80000002},
+        {"clInactiveCaption", 0x80000003},
+        {"clMenu", 0x80000004},
+        {"clWindow", 0x80000005},
+        {"clWindowFrame", 0x80000006},
+        {"clMenuText", 0x80000007},
+        {"clWindowText", 0x80000008},
+        {"clCaptionText", 0x80000009},
+        {"clActiveBorder", 0x8000000A},
+        {"clInactiveBorder", 0x8000000B},
+        {"clAppWorkSpace", 0x8000000C},
+        {"clHighlight", 0x8000000D},
+        {"clHighlightText", 0x8000000E},
+        {"clBtnFace", 0x8000000F},
+        {"clBtnShadow", 0x80000010},
+        {"clGrayText", 0x80000011},
+        {"clBtnText", 0x80000012},
+        {"clInactiveCaptionText", 0x80000013},
+        {"clBtnHighlight", 0x80000014},
+        {"cl3DDkShadow", 0x80000015},
+        {"cl3DLight", 0x80000016},
+        {"clInfoText", 0x80000017},
+        {"clInfoBk", 0x80000018},
+        {"clNone", 0x1FFFFFFF},
         // Letter case does not matter.
-        {"clbtnface", 0x8000000F},  {"CLBTNFACE", 0x8000000F},     {"ClBtNfAcE", 0x8000000F},
-        {"CLNONE", 0x1FFFFFFF},     {"clred", 0x0000FF},           {"CL3dDKSHADOW", 0x80000015},
+        {"clbtnface", 0x8000000F},
+        {"CLBTNFACE", 0x8000000F},
+        {"ClBtNfAcE", 0x8000000F},
+        {"CLNONE", 0x1FFFFFFF},
+        {"clred", 0x0000FF},
+        {"CL3dDKSHADOW", 0x80000015},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<std::uint32_t>(StringToColor(c.text)), c.value) << c.text;
@@ -67,11 +100,11 @@ TEST(StringToColor, Numbers) {
 
 TEST(StringToColor, BadTextsName) {
     const char* const cases[] = {
-        "",         " ",          "clRedd",      "cl Red",    " clRed",    "clRed ",     "red",
-        "12 ",      "1 2",        "12a",         "+",         "-",         "+-1",        "--1",
-        "$",        "x",          "0x",          "$G",        "0xFG",      "-$FF",       "+0x10",
-        "$ FF",     "0x 1",       "$100000000",  "0x1FFFFFFFF", "2147483648", "-2147483649",
-        "99999999999999999999",   "1e3",         "1.5",       "#FF0000",   "0b101",      "٣",
+        "",     " ",    "clRedd",     "cl Red",      " clRed",     "clRed ",      "red",
+        "12 ",  "1 2",  "12a",        "+",           "-",          "+-1",         "--1",
+        "$",    "x",    "0x",         "$G",          "0xFG",       "-$FF",        "+0x10",
+        "$ FF", "0x 1", "$100000000", "0x1FFFFFFFF", "2147483648", "-2147483649", "99999999999999999999",
+        "1e3",  "1.5",  "#FF0000",    "0b101",       "٣",
     };
     for (const char* text : cases) {
         try {

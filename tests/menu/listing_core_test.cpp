@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <cstdint>
-#include <iterator>
+#include <cwchar>
 #include <functional>
+#include <iterator>
 #include <numeric>
 #include <random>
 #include <string>
@@ -34,7 +34,7 @@ TEST(PathExtension, Table) {
         {"C:\\a\\README", "", false},
         {"C:\\dir.dll\\README", "", false},  // the dot belongs to a folder name
         {"C:\\dir.x\\file.drv", ".drv", true},
-        {"a.sys:stream", "", false},          // the dot stands before the last ":"
+        {"a.sys:stream", "", false},  // the dot stands before the last ":"
         {"C:\\a\\name.", ".", false},
         {"C:\\a\\.dll", ".dll", true},
         {"C:\\a\\x.dllx", ".dllx", false},
@@ -79,8 +79,16 @@ int Ascending(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 TEST(HoareSort, OrdersTablesAscending) {
     const std::vector<std::vector<int>> tables = {
-        {}, {7}, {2, 1}, {1, 2}, {3, 3}, {5, 4, 3, 2, 1}, {1, 2, 3, 4, 5},
-        {4, 1, 4, 1, 4, 1}, {9, 9, 9, 9, 9, 9, 9}, {2, 8, 5, 1, 9, 3, 7, 4, 6, 0},
+        {},
+        {7},
+        {2, 1},
+        {1, 2},
+        {3, 3},
+        {5, 4, 3, 2, 1},
+        {1, 2, 3, 4, 5},
+        {4, 1, 4, 1, 4, 1},
+        {9, 9, 9, 9, 9, 9, 9},
+        {2, 8, 5, 1, 9, 3, 7, 4, 6, 0},
     };
     for (const std::vector<int>& table : tables) {
         std::vector<int> expected = table;
@@ -161,8 +169,8 @@ TEST(HoareSort, InconsistentComparisonsStayInRange) {
 TEST(ShortcutMayBeLoaded, Table) {
     // Header size 0x4C and the shell link class, flags with a target list, then a list
     // of one 4-byte item and its terminator.
-    std::vector<std::uint8_t> whole = {0x4C, 0x00, 0x00, 0x00, 0x01, 0x14, 0x02, 0x00, 0x00, 0x00,
-                                       0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46, 0x01};
+    std::vector<std::uint8_t> whole = {0x4C, 0x00, 0x00, 0x00, 0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00,
+                                       0x00, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46, 0x01};
     whole.resize(76, 0);
     const std::uint8_t list[] = {0x06, 0x00, 0x04, 0x00, 0xAB, 0xCD, 0x00, 0x00};
     whole.insert(whole.end(), std::begin(list), std::end(list));
@@ -173,7 +181,12 @@ TEST(ShortcutMayBeLoaded, Table) {
     larger[76] = 0x0A;  // a section 2 bytes larger than its list
     larger.insert(larger.end(), {0x11, 0x22});
     const std::vector<std::uint8_t> text(200, 'a');
-    struct Case { const char* name; const char* path; const std::vector<std::uint8_t>* head; bool loaded; };
+    struct Case {
+        const char* name;
+        const char* path;
+        const std::vector<std::uint8_t>* head;
+        bool loaded;
+    };
     const Case cases[] = {
         {"whole shortcut", "C:\\a\\good.lnk", &whole, true},
         {"whole shortcut, capital extension", "C:\\a\\GOOD.LNK", &whole, true},

@@ -36,8 +36,9 @@ int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* p
         if (listed == nullptr) return 0;
     }
     IEnumIDList* items = nullptr;
-    EXPECT_EQ(listed->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, &items),
-              S_OK)
+    EXPECT_EQ(
+        listed->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, &items),
+        S_OK)
         << folder.name;
     int seen = 0;
     PITEMID_CHILD relative = nullptr;
@@ -69,7 +70,8 @@ int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* p
             std::string parsing;
             EXPECT_TRUE(GetParsingPath(listed, relative, parsing)) << where;
             EXPECT_EQ(parsing, path) << where;
-            EXPECT_EQ(IsListedFileShown(listed, relative, absolute.get(), false), IsFileShown(absolute.get(), false))
+            EXPECT_EQ(IsListedFileShown(listed, relative, absolute.get(), false),
+                      IsFileShown(absolute.get(), false))
                 << where;
             ++*paths;
         }
@@ -79,8 +81,9 @@ int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* p
         EXPECT_EQ(chosen.Attributes & DecisiveBits, slow.Attributes & DecisiveBits) << where;
         EXPECT_EQ(chosen.IconIndex, slow.IconIndex) << where;
         if (verbose) {
-            std::printf("%-14s %-28s slow %08lx %3d  fast %08lx %3d  %s\n", folder.name.c_str(), slow.Caption.c_str(),
-                        slow.Attributes, slow.IconIndex, fast.Attributes, fast.IconIndex, fast.Caption.c_str());
+            std::printf("%-14s %-28s slow %08lx %3d  fast %08lx %3d  %s\n", folder.name.c_str(),
+                        slow.Caption.c_str(), slow.Attributes, slow.IconIndex, fast.Attributes,
+                        fast.IconIndex, fast.Caption.c_str());
         }
         ++seen;
     }

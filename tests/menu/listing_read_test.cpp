@@ -61,7 +61,8 @@ protected:
     void Read(Listing& listing, PCIDLIST_ABSOLUTE folder, bool showHidden = false, bool showSystem = false) {
         ReadFolderInto(listing.entries, folder, TestDesktop(), nullptr, showHidden, showSystem, GetParam());
     }
-    void ReadPath(Listing& listing, const std::string& path, bool showHidden = false, bool showSystem = false) {
+    void ReadPath(Listing& listing, const std::string& path, bool showHidden = false,
+                  bool showSystem = false) {
         UniqueAbsoluteList folder(ParseName(path));
         ASSERT_NE(folder.get(), nullptr) << path;
         Read(listing, folder.get(), showHidden, showSystem);
@@ -71,7 +72,8 @@ protected:
 INSTANTIATE_TEST_SUITE_P(BothWays, ReadFolderTest,
                          testing::Values(TFactSource::ListedFolder, TFactSource::FileInformation),
                          [](const testing::TestParamInfo<TFactSource>& source) {
-                             return source.param == TFactSource::ListedFolder ? "ListedFolder" : "FileInformation";
+                             return source.param == TFactSource::ListedFolder ? "ListedFolder"
+                                                                              : "FileInformation";
                          });
 
 TEST_P(ReadFolderTest, EmptyFolderGivesNoEntries) {
@@ -194,11 +196,9 @@ TEST_P(ReadFolderTest, FolderAndExpandableFlags) {
         bool expandable;
     };
     const Expected table[] = {
-        {"sub", true, true},
-        {"hidden sub", true, false},   // SFGAO_HIDDEN
-        {"plain.txt", false, true},
-        {"locked.txt", false, false},  // SFGAO_READONLY
-        {"to sub", false, false},      // SFGAO_LINK
+        {"sub", true, true},        {"hidden sub", true, false},   // SFGAO_HIDDEN
+        {"plain.txt", false, true}, {"locked.txt", false, false},  // SFGAO_READONLY
+        {"to sub", false, false},                                  // SFGAO_LINK
     };
     ASSERT_EQ(listing.entries.size(), std::size(table));
     for (const Expected& expected : table) {
@@ -298,7 +298,8 @@ TEST(ReadFolderDouble, SignComesFromTheLow16BitsOfTheStatus) {
     // A failure status whose low word orders the items in reverse: only the low word
     // counts, read as a signed number.
     folder.compare = [](int a, int b) {
-        return static_cast<HRESULT>(0x80000000u | static_cast<unsigned short>(static_cast<short>((b - a) * 1000)));
+        return static_cast<HRESULT>(0x80000000u |
+                                    static_cast<unsigned short>(static_cast<short>((b - a) * 1000)));
     };
     Listing listing;
     ReadFake(folder, listing);
@@ -322,7 +323,8 @@ TEST(ReadFolderDouble, InconsistentComparisonsKeepEveryEntry) {
         [](int, int) { return static_cast<HRESULT>(1); },       // always +1
         [&seed](int, int) {
             seed = seed * 1103515245u + 12345u;
-            return static_cast<HRESULT>(static_cast<unsigned short>(static_cast<short>((seed >> 16) % 3) - 1));
+            return static_cast<HRESULT>(
+                static_cast<unsigned short>(static_cast<short>((seed >> 16) % 3) - 1));
         },
     };
     for (const auto& comparison : comparisons) {

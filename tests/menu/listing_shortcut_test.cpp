@@ -31,7 +31,8 @@ struct LoadSpy {
     static int iconMappings;
     static ImportHook* fileInfo;
     static ImportHook* mapping;
-    static DWORD_PTR WINAPI FileInfo(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT size, UINT flags) {
+    static DWORD_PTR WINAPI FileInfo(LPCWSTR path, DWORD attributes, SHFILEINFOW* info, UINT size,
+                                     UINT flags) {
         if ((flags & SHGFI_PIDL) != 0) ++fileInfoByList;
         return fileInfo->Original<decltype(&SHGetFileInfoW)>()(path, attributes, info, size, flags);
     }
@@ -65,7 +66,8 @@ TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
     WriteShortcutToPath(root + "\\good.lnk", root + "\\plain.txt");
     const Bytes good = ReadAll(root + "\\good.lnk");
     ASSERT_TRUE(LinkFileListFillsSection(good.data(), good.size()));
-    const std::size_t listEnd = kLinkListSizeOffset + 2 + (good[kLinkListSizeOffset] | (good[kLinkListSizeOffset + 1] << 8));
+    const std::size_t listEnd =
+        kLinkListSizeOffset + 2 + (good[kLinkListSizeOffset] | (good[kLinkListSizeOffset + 1] << 8));
 
     // Cut inside the header or the target list, one byte flipped inside the list where
     // the check sees it (the list's size first), a text file under a shortcut's name.

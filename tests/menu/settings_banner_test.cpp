@@ -101,11 +101,9 @@ TEST_F(Settings, ColorWithFilePicture) {
     };
     const Case cases[] = {
         {"clNone", 0x0000FF},  // as if missing: the top-left pixel
-        {"CLNONE", 0x0000FF},
-        {"clbtnface", clSystemColor + 15},
+        {"CLNONE", 0x0000FF},  {"clbtnface", clSystemColor + 15},
         {"$FF0000", 0xFF0000},  // pure blue, red in the lowest byte
-        {"  255", 0x0000FF},
-        {"0x80000010", clBtnShadow},
+        {"  255", 0x0000FF},   {"0x80000010", clBtnShadow},
     };
     for (const Case& c : cases) {
         SetString("Color", c.text);
@@ -117,7 +115,7 @@ TEST_F(Settings, ColorWithFilePicture) {
 TEST_F(Settings, BitmapThatIsNoFileGivesBuiltIn) {
     SetString("Color", "clBlue");
     for (const std::string& path : {folder_ + "missing.bmp", folder_, folder_.substr(0, folder_.size() - 1),
-                                     std::string("%TEMP%\\small.bmp")}) {
+                                    std::string("%TEMP%\\small.bmp")}) {
         SetString("Bitmap", path);
         ExpectBuiltIn();
         EXPECT_EQ(BannerFile, path);
@@ -136,7 +134,8 @@ TEST_F(Settings, BitmapAsExpandStringAndRelativePath) {
 }
 
 TEST_F(Settings, ShowBorderZeroLoadsNothing) {
-    const std::string broken = WriteFileBytes(folder_ + "broken.bmp", std::vector<std::uint8_t>{'B', 'M', 1, 2, 3});
+    const std::string broken =
+        WriteFileBytes(folder_ + "broken.bmp", std::vector<std::uint8_t>{'B', 'M', 1, 2, 3});
     for (const std::string& path : {picture_, broken}) {
         SetString("Bitmap", path);
         SetDword("ShowBorder", 0);
@@ -237,14 +236,16 @@ TEST_F(Settings, OpenSettingsKeyReadsAndCreatesOnlyWhenAllowed) {
     EXPECT_FALSE(registry.ValueExists("Bitmap"));
     // A key opened for reading refuses writes.
     const char data[] = "x";
-    EXPECT_NE(RegSetValueExA(registry.CurrentKey(), "Color", 0, REG_SZ, reinterpret_cast<const BYTE*>(data), 2),
-              ERROR_SUCCESS);
+    EXPECT_NE(
+        RegSetValueExA(registry.CurrentKey(), "Color", 0, REG_SZ, reinterpret_cast<const BYTE*>(data), 2),
+        ERROR_SUCCESS);
 
     EXPECT_FALSE(OpenSettingsKey(registry, "Larkspin", "Sub", false));
     ASSERT_TRUE(OpenSettingsKey(registry, "Larkspin", "Sub", true));
     registry.CloseKey();
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orrinwick Software\\Larkspin\\Sub", 0, KEY_READ, &probe),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orrinwick Software\\Larkspin\\Sub", 0, KEY_READ, &probe),
+        ERROR_SUCCESS);
     RegCloseKey(probe);
 }
 

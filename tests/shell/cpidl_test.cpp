@@ -1,4 +1,6 @@
 // Item identifier lists and their text form on the real task allocator and shell.
+#include "cpidl.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,9 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "comerror.h"
-#include "cpidl.h"
 #include "chain_shell_folder.h"
+#include "comerror.h"
 #include "fake_shell_folder.h"
 #include "import_hook.h"
 #include "shell_items.h"
@@ -119,7 +120,11 @@ private:
 
 TEST(IdList, GetIdListSizeTable) {
     EXPECT_EQ(GetIdListSize(nullptr), 0);
-    struct Case { const char* name; Bytes bytes; int size; };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int size;
+    };
     const Case cases[] = {
         {"empty list", MakeList({}), 2},
         {"12 and 4 data bytes", MakeList({Bytes(12, 0x11), Bytes(4, 0x22)}), 22},
@@ -214,8 +219,9 @@ TEST(ComError, SystemTextOfResultCodes) {
     for (HRESULT code : {E_OUTOFMEMORY, E_NOINTERFACE, REGDB_E_CLASSNOTREG, CO_E_NOTINITIALIZED,
                          HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), static_cast<HRESULT>(0xA0041234)}) {
         char* buffer = nullptr;
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+        FormatMessageA(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
         std::string expected;
         if (buffer != nullptr) {
             expected = buffer;
@@ -248,7 +254,13 @@ TEST(IdList, JoinIdListsTable) {
         out.push_back(0);
         return out;
     };
-    struct Case { const char* name; bool nullParent; Bytes parent; Bytes child; Bytes joined; };
+    struct Case {
+        const char* name;
+        bool nullParent;
+        Bytes parent;
+        Bytes child;
+        Bytes joined;
+    };
     const Case cases[] = {
         {"null parent", true, {}, cat({a, b}), cat({a, b})},
         {"empty parent", false, cat({}), cat({a, b}), cat({a, b})},
@@ -312,7 +324,10 @@ TEST(IdList, AgreesWithTheShellOnRandomLists) {
 }
 
 TEST(IdListText, DecodesIntoOneTaskAllocatorBlock) {
-    struct Case { const char* text; Bytes block; };
+    struct Case {
+        const char* text;
+        Bytes block;
+    };
     const Case cases[] = {
         {"", {0x00, 0x00}},
         {"1400/31C3", {0x04, 0x00, 0x14, 0x00, 0x04, 0x00, 0x31, 0xC3, 0x00, 0x00}},
@@ -344,7 +359,10 @@ TEST(IdListText, PartTooLongForACountGivesNoList) {
 
 TEST(IdListText, EncodesRealLists) {
     EXPECT_EQ(IdListToText(nullptr), "");
-    struct Case { Bytes list; const char* text; };
+    struct Case {
+        Bytes list;
+        const char* text;
+    };
     const Case cases[] = {
         {MakeList({}), ""},
         {MakeList({{0x0A, 0xFF}}), "0AFF"},
@@ -377,10 +395,13 @@ TEST(IsValidIdList, NullIsFalseWithoutAskingTheShell) {
 }
 
 TEST(IsValidIdList, RealShellTable) {
-    struct Case { const char* text; bool valid; };
+    struct Case {
+        const char* text;
+        bool valid;
+    };
     const Case cases[] = {
-        {"", true},                                      // the desktop
-        {kMyComputerText, true},                         // My Computer
+        {"", true},                                                          // the desktop
+        {kMyComputerText, true},                                             // My Computer
         {"1F50E04FD020EA3A6910A2D808002B30309D/99DEADBEEF00112233", false},  // unknown child of it
     };
     for (const Case& c : cases) {
@@ -397,10 +418,14 @@ TEST(IsValidIdList, RealShellTable) {
 // allocated goes back to the task allocator and the desktop is released every time.
 TEST(IsValidIdList, ResultCodesOfTheDesktop) {
     UniqueIdList list = FromBytes(MakeList({{0x01}}));
-    struct Case { HRESULT result; bool allocates; bool valid; };
+    struct Case {
+        HRESULT result;
+        bool allocates;
+        bool valid;
+    };
     const Case cases[] = {
-        {S_OK, true, true}, {S_OK, false, true}, {S_FALSE, true, false}, {E_FAIL, false, false},
-        {E_INVALIDARG, false, false},
+        {S_OK, true, true},     {S_OK, false, true},          {S_FALSE, true, false},
+        {E_FAIL, false, false}, {E_INVALIDARG, false, false},
     };
     for (const Case& c : cases) {
         FakeShellFolder desktop;
@@ -515,8 +540,8 @@ TEST(IsValidIdList, ManyUnnamedItemsRefusedAndRealListsKept) {
         std::snprintf(part, sizeof(part), "%s%08X", i == 0 ? "" : "/", static_cast<unsigned>(random()));
         randomText += part;
     }
-    for (const std::string& text :
-         {unknown, randomText, std::string(kMyComputerText) + "/" + unknown, unknown.substr(0, 4 * 5 * 24 - 1)}) {
+    for (const std::string& text : {unknown, randomText, std::string(kMyComputerText) + "/" + unknown,
+                                    unknown.substr(0, 4 * 5 * 24 - 1)}) {
         UniqueIdList list(TextToIdList(text));
         ASSERT_NE(list, nullptr);
         EXPECT_FALSE(IsValidIdList(list.get())) << text.substr(0, 80);
@@ -546,7 +571,11 @@ TEST(IsValidIdList, ManyUnnamedItemsRefusedAndRealListsKept) {
 
 TEST(IsFolderItem, AttributeWordAsTheFolderLeavesIt) {
     UniqueIdList child = FromBytes(MakeList({{0x42}}));
-    struct Case { FakeShellFolder::Attributes attributes; HRESULT result; bool folder; };
+    struct Case {
+        FakeShellFolder::Attributes attributes;
+        HRESULT result;
+        bool folder;
+    };
     const Case cases[] = {
         {FakeShellFolder::Attributes::LeaveUnchanged, E_FAIL, true},
         {FakeShellFolder::Attributes::LeaveUnchanged, S_OK, true},
@@ -571,8 +600,12 @@ TEST(IsFolderItem, RealFoldersAndFiles) {
     const TempFolder root("lkfolder");
     const std::string& temp = root.Path();
     CreateDirectoryA((temp + "\\sub").c_str(), nullptr);
-    CloseHandle(CreateFileA((temp + "\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    struct Case { std::string path; bool folder; };
+    CloseHandle(
+        CreateFileA((temp + "\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    struct Case {
+        std::string path;
+        bool folder;
+    };
     const Case cases[] = {{temp + "\\sub", true}, {temp + "\\file.txt", false}};
     for (const Case& c : cases) {
         UniqueIdList list(ParseName(c.path));
@@ -598,7 +631,8 @@ TEST(GetIdListIcon, SmallAndLargeIconOfAFolder) {
     UniqueIdList folder(ParseName(temp.Path()));
     ASSERT_NE(folder, nullptr);
     UniqueIdList drives(TextToIdList(kMyComputerText));
-    for (LPCITEMIDLIST list : {static_cast<LPCITEMIDLIST>(folder.get()), static_cast<LPCITEMIDLIST>(drives.get())}) {
+    for (LPCITEMIDLIST list :
+         {static_cast<LPCITEMIDLIST>(folder.get()), static_cast<LPCITEMIDLIST>(drives.get())}) {
         for (bool smallIcon : {true, false}) {
             HICON icon = GetIdListIcon(list, smallIcon);
             ASSERT_NE(icon, nullptr) << smallIcon;

@@ -1,12 +1,13 @@
 // The icon-file directory check: sound files of both kinds pass, every damaged one of
 // the table fails, and only an icon file's header counts as one.
+#include "iconfile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "iconfile.h"
 #include "iconfile_cases.h"
 
 namespace {
@@ -49,7 +50,11 @@ TEST(IconFile, HeadAndFileSizeDisagree) {
 }
 
 TEST(IconFile, StartsLikeIconFile) {
-    struct Case { const char* name; Bytes head; bool icon; };
+    struct Case {
+        const char* name;
+        Bytes head;
+        bool icon;
+    };
     const Case cases[] = {
         {"icon", {0, 0, 1, 0, 2, 0}, true},
         {"cursor", {0, 0, 2, 0}, true},

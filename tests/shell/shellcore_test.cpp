@@ -38,10 +38,14 @@ Bytes Hex(const std::string& spaced) {
 }  // namespace
 
 TEST(SplitText, Table) {
-    struct Case { const char* text; TStringArray fields; };
+    struct Case {
+        const char* text;
+        TStringArray fields;
+    };
     const Case cases[] = {
-        {"", {}}, {"ab", {"ab"}}, {"ab/cd", {"ab", "cd"}}, {"ab/", {"ab"}}, {"/ab", {"", "ab"}},
-        {"ab//cd", {"ab", "", "cd"}}, {"/", {""}}, {"//", {"", ""}}, {"ab/cd/", {"ab", "cd"}},
+        {"", {}},        {"ab", {"ab"}},      {"ab/cd", {"ab", "cd"}},
+        {"ab/", {"ab"}}, {"/ab", {"", "ab"}}, {"ab//cd", {"ab", "", "cd"}},
+        {"/", {""}},     {"//", {"", ""}},    {"ab/cd/", {"ab", "cd"}},
     };
     for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, '/'), c.fields) << "text: " << c.text;
 }
@@ -51,7 +55,10 @@ TEST(SplitText, OtherDelimiterLeavesSlashAlone) {
 }
 
 TEST(IdText, DecodingTable) {
-    struct Case { const char* text; const char* block; };
+    struct Case {
+        const char* text;
+        const char* block;
+    };
     const Case cases[] = {
         {"", "00 00"},
         {"AB", "03 00 AB 00 00"},
@@ -71,7 +78,9 @@ TEST(IdText, DecodingTable) {
         {"-1", "03 00 00 00 00"},
         {"$1", "03 00 00 00 00"},
         {"1 ", "03 00 00 00 00"},
-        {"\xC3\xA4" "0F", "04 00 00 0F 00 00"},
+        {"\xC3\xA4"
+         "0F",
+         "04 00 00 0F 00 00"},
         {"0g7F", "04 00 00 7F 00 00"},
         {"fFaA09", "05 00 FF AA 09 00 00"},
     };
@@ -79,7 +88,11 @@ TEST(IdText, DecodingTable) {
 }
 
 TEST(IdText, EncodingTable) {
-    struct Case { const char* name; Bytes list; const char* text; };
+    struct Case {
+        const char* name;
+        Bytes list;
+        const char* text;
+    };
     const Case cases[] = {
         {"empty list", MakeList({}), ""},
         {"one item 0A FF", MakeList({{0x0A, 0xFF}}), "0AFF"},
@@ -95,7 +108,10 @@ TEST(IdText, EncodingTable) {
 
 // The 16-bit count holds at most 65,535: 65,533 data bytes, 131,066 or 131,067 digits.
 TEST(IdText, LongestPartBoundary) {
-    struct Case { std::size_t length; std::size_t size; };
+    struct Case {
+        std::size_t length;
+        std::size_t size;
+    };
     const Case cases[] = {
         {131066, 65537}, {131067, 65537}, {131068, 0}, {131069, 0}, {400000, 0},
     };
@@ -155,7 +171,11 @@ TEST(IdText, RandomTextsDecodeToWellFormedLists) {
 }
 
 TEST(Designator, KindsTable) {
-    struct Case { const char* text; DesignatorKind kind; const char* payload; };
+    struct Case {
+        const char* text;
+        DesignatorKind kind;
+        const char* payload;
+    };
     const Case cases[] = {
         {"pidl:1400/31C3", DesignatorKind::IdList, "1400/31C3"},
         {"PIDL:1F50E04F", DesignatorKind::IdList, "1F50E04F"},
@@ -179,7 +199,11 @@ TEST(Designator, KindsTable) {
         {" pidl:14", DesignatorKind::Path, " pidl:14"},
         {" sf:a.lnk", DesignatorKind::Path, " sf:a.lnk"},
         {"\tsf:a.lnk", DesignatorKind::Path, "\tsf:a.lnk"},
-        {"p\xCD" "dl:14", DesignatorKind::Path, "p\xCD" "dl:14"},  // only ASCII letters fold
+        {"p\xCD"
+         "dl:14",
+         DesignatorKind::Path,
+         "p\xCD"
+         "dl:14"},  // only ASCII letters fold
         {"C:\\Windows", DesignatorKind::Path, "C:\\Windows"},
         {"", DesignatorKind::Path, ""},
     };
@@ -191,7 +215,11 @@ TEST(Designator, KindsTable) {
 }
 
 TEST(Designator, ShortcutPathBesideTheProgram) {
-    struct Case { const char* base; const char* name; const char* path; };
+    struct Case {
+        const char* base;
+        const char* name;
+        const char* path;
+    };
     const Case cases[] = {
         {"C:\\Progs\\larkspin.exe", "Drives.lnk", "C:\\Progs\\sflinks\\Drives.lnk"},
         {"C:\\Progs\\nimbeck.lst", "My Link.LNK", "C:\\Progs\\sflinks\\My Link.LNK"},
@@ -205,10 +233,18 @@ TEST(Designator, ShortcutPathBesideTheProgram) {
 }
 
 TEST(Designator, ExtractFileDirTable) {
-    struct Case { const char* path; const char* dir; };
+    struct Case {
+        const char* path;
+        const char* dir;
+    };
     const Case cases[] = {
-        {"C:\\a\\b.exe", "C:\\a\\"}, {"C:\\b.exe", "C:\\"}, {"C:\\a\\", "C:\\a\\"},
-        {"b.exe", ""}, {"", ""}, {"C:b.exe", ""}, {"\\\\srv\\share\\b", "\\\\srv\\share\\"},
+        {"C:\\a\\b.exe", "C:\\a\\"},
+        {"C:\\b.exe", "C:\\"},
+        {"C:\\a\\", "C:\\a\\"},
+        {"b.exe", ""},
+        {"", ""},
+        {"C:b.exe", ""},
+        {"\\\\srv\\share\\b", "\\\\srv\\share\\"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
 }
@@ -219,7 +255,8 @@ namespace {
 // size field says sectionSize (default: the list's own size).
 Bytes LinkHead(bool hasList, const Bytes& list = {}, long sectionSize = -1) {
     Bytes head(76, 0);
-    const std::uint8_t start[20] = {0x4C, 0, 0, 0, 0x01, 0x14, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+    const std::uint8_t start[20] = {0x4C, 0, 0,    0, 0x01, 0x14, 0x02, 0, 0, 0,
+                                    0,    0, 0xC0, 0, 0,    0,    0,    0, 0, 0x46};
     std::copy(start, start + 20, head.begin());
     head[20] = hasList ? 0x9B : 0x9A;  // other flags set too
     if (!list.empty() || sectionSize >= 0) {
@@ -252,13 +289,18 @@ TEST(LinkFile, ListSoundnessTable) {
     Bytes trailing = LinkHead(true, good);
     trailing.insert(trailing.end(), 500, 0x77);
 
-    struct Case { const char* name; Bytes head; bool sound; };
+    struct Case {
+        const char* name;
+        Bytes head;
+        bool sound;
+    };
     const Case cases[] = {
         {"header without a list", LinkHead(false), true},
         {"header and a whole list", LinkHead(true, good), true},
         {"empty list", LinkHead(true, MakeList({})), true},
         {"more sections after the list", trailing, true},
-        {"terminator before the section's end", LinkHead(true, Bytes{0x03, 0x00, 0xAB, 0x00, 0x00, 0x99}), true},
+        {"terminator before the section's end", LinkHead(true, Bytes{0x03, 0x00, 0xAB, 0x00, 0x00, 0x99}),
+         true},
         {"largest list", LinkHead(true, MakeList({Bytes(65531, 0x10)})), true},
         {"empty file", {}, false},
         {"header cut short", Cut(LinkHead(false), 75), false},
@@ -289,13 +331,18 @@ TEST(LinkFile, ListFillsSectionTable) {
     Bytes trailing = LinkHead(true, good);
     trailing.insert(trailing.end(), 500, 0x77);
 
-    struct Case { const char* name; Bytes head; bool fills; };
+    struct Case {
+        const char* name;
+        Bytes head;
+        bool fills;
+    };
     const Case cases[] = {
         {"header without a list", LinkHead(false), true},
         {"header and a whole list", LinkHead(true, good), true},
         {"more sections after the list", trailing, true},
         {"empty list", LinkHead(true, MakeList({})), true},
-        {"terminator before the section's end", LinkHead(true, Bytes{0x03, 0x00, 0xAB, 0x00, 0x00, 0x99}), false},
+        {"terminator before the section's end", LinkHead(true, Bytes{0x03, 0x00, 0xAB, 0x00, 0x00, 0x99}),
+         false},
         {"section larger than its list", largerSection, false},
         {"list cut", Cut(LinkHead(true, good), 78 + good.size() - 1), false},
         {"section smaller than the list", LinkHead(true, good, 8), false},

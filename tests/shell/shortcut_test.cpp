@@ -1,5 +1,7 @@
 // Shortcut files written through the shell link object and read back as lists, the
 // "sflinks" folder beside the program, and the errors of the link object.
+#include "shortcut.h"
+
 #include <gtest/gtest.h>
 #include <wrl/client.h>
 
@@ -12,7 +14,6 @@
 #include "designator.h"
 #include "import_hook.h"
 #include "shell_items.h"
-#include "shortcut.h"
 #include "spy_allocator.h"
 #include "test_files.h"
 #include "textbytes.h"
@@ -130,7 +131,11 @@ TEST_F(ShortcutTest, CutAndDamagedShortcuts) {
     }
     std::printf("  %zu of %zu cut lengths gave the list\n", lists, full.size() + 1);
 
-    struct Damage { const char* name; std::size_t offset; std::string bytes; };
+    struct Damage {
+        const char* name;
+        std::size_t offset;
+        std::string bytes;
+    };
     const Damage damages[] = {
         {"count of 1", 78, std::string("\x01\x00", 2)},
         {"count past the list", 78, "\xF0\x7F"},
@@ -176,7 +181,8 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
 
     // Held open by another without write sharing.
     {
-        HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE holder =
+            CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(holder, INVALID_HANDLE_VALUE);
         EXPECT_FALSE(CanOpenForWriting(path));
         UniqueIdList list(ShortcutToIdList(path));
@@ -200,7 +206,8 @@ TEST_F(ShortcutTest, ReadOnlyShortcut) {
         STARTUPINFOA startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process{};
-        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process)) {
             return false;
         }
         CloseHandle(process.hThread);
@@ -277,11 +284,17 @@ HRESULT WINAPI FakeCoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD conte
 
 TEST(ShortcutErrors, LinkObjectFailuresRaise) {
     ComPtr<IShellLinkW> realLink;
-    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&realLink)), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&realLink)),
+              S_OK);
     PartialLink bare, linkOnly;
     linkOnly.lend = realLink.Get();
 
-    struct Case { const char* name; HRESULT createResult; PartialLink* object; HRESULT raised; };
+    struct Case {
+        const char* name;
+        HRESULT createResult;
+        PartialLink* object;
+        HRESULT raised;
+    };
     const Case cases[] = {
         {"class not registered", REGDB_E_CLASSNOTREG, nullptr, REGDB_E_CLASSNOTREG},
         {"COM not initialised", CO_E_NOTINITIALIZED, nullptr, CO_E_NOTINITIALIZED},

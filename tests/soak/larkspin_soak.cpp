@@ -8,8 +8,8 @@
 //   cycle=<n> lists=<lists of the table> left=<blocks of the cycle still live>
 //   windows=<windows of the process> handles=<kernel handles>
 // and the same line to stderr, where the soak script pairs it with Wine's GDI trace.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>

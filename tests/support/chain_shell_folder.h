@@ -2,8 +2,8 @@
 // A shell folder double for walks down a list: level i of a chain of folders, whose
 // child names and binds as the test sets (each level its own object, BindToObject gives
 // the next one). It records the items it was asked to name, as bytes.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstring>
 #include <cwchar>

@@ -4,8 +4,8 @@
 // record of what it was asked. An item's list is a one-item list whose single data byte
 // is the item's index; a list that names no item of the double gets the name "Fake" and
 // leaves the attribute word alone.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 // Shell items for tests under Wine: one COM apartment for the test process with the
 // allocator spy and the desktop folder, lists parsed from paths and parsing names, My
 // Computer, and shortcut files written through the shell link object.
-#include <shlobj.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <functional>
 #include <string>

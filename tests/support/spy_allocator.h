@@ -2,8 +2,8 @@
 // A counting spy on the COM task allocator, for the whole test process. A spy can't be
 // revoked while blocks it saw are alive, and the shell allocates and caches blocks of
 // its own: tests look at the blocks they own, never at totals.
-#include <objidl.h>
 #include <windows.h>
+#include <objidl.h>
 
 #include <map>
 #include <set>

@@ -3,10 +3,10 @@
 // 8-bit profile functions on the code-page file, 16,384 bytes of section names and
 // 2,048 characters per value. One table of texts and keys; every text that the code
 // page can hold is read both ways and must come out the same.
-#include <gtest/gtest.h>
+#include "listfile.h"
 
 #include <windows.h>
-
+#include <gtest/gtest.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "listfile.h"
 #include "traycore.h"
 #include "utf.h"
 

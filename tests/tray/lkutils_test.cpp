@@ -1,8 +1,9 @@
 // The list reader and entry resolution against real files, shortcuts, registry keys
 // and icon resources; the command lines the tray form records for each kind of entry.
-#include <gtest/gtest.h>
+#include "lkUtils.h"
 
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <shlobj.h>
 
 #include <atomic>
@@ -11,12 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "apperror.h"
 #include "../shell/iconfile_cases.h"
+#include "apperror.h"
 #include "cfile.h"
 #include "cpidl.h"
 #include "import_hook.h"
-#include "lkUtils.h"
 #include "main.h"
 #include "shell_items.h"
 #include "test_files.h"
@@ -32,12 +32,18 @@ enum class Colour { None, Green, Yellow, Red, Blue, Other };
 
 const char* ColourName(Colour c) {
     switch (c) {
-    case Colour::None: return "none";
-    case Colour::Green: return "green";
-    case Colour::Yellow: return "yellow";
-    case Colour::Red: return "red";
-    case Colour::Blue: return "blue";
-    case Colour::Other: return "other";
+        case Colour::None:
+            return "none";
+        case Colour::Green:
+            return "green";
+        case Colour::Yellow:
+            return "yellow";
+        case Colour::Red:
+            return "red";
+        case Colour::Blue:
+            return "blue";
+        case Colour::Other:
+            return "other";
     }
     return "?";
 }
@@ -64,11 +70,16 @@ Colour IconColour(HICON icon) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     switch (pixel) {
-    case 0x00C000: return Colour::Green;
-    case 0xFFD700: return Colour::Yellow;
-    case 0xE00000: return Colour::Red;
-    case 0x0000E0: return Colour::Blue;
-    default: return Colour::Other;
+        case 0x00C000:
+            return Colour::Green;
+        case 0xFFD700:
+            return Colour::Yellow;
+        case 0xE00000:
+            return Colour::Red;
+        case 0x0000E0:
+            return Colour::Blue;
+        default:
+            return Colour::Other;
     }
 }
 
@@ -198,19 +209,23 @@ std::string Hints(const std::vector<Entry>& entries) {
 
 // The worked example: five sections, four usable, in file order.
 TEST_F(TrayListTest, WorkedExample) {
-    PIDLIST_ABSOLUTE control = ParseName(std::wstring(kMyComputerName) + L"\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
+    PIDLIST_ABSOLUTE control =
+        ParseName(std::wstring(kMyComputerName) + L"\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}");
     ASSERT_NE(control, nullptr);
     WriteShortcut(folder_ + "sflinks\\Control Panel.lnk", control);
     const std::string controlText = IdListToText(control);
     FreeIdList(control);
 
     const std::string shell32 = WindowsFolder() + "\\system32\\shell32.dll";
-    const auto& e = Read("[Desktop]\r\nParameter=" + WindowsFolder() +
-                         "\r\n\r\n[Computer]\r\nType=lk\r\nParameter=pidl:" + kMyComputerText +
-                         "\r\nHint=Computer|all drives\r\n\r\n[Control]\r\nType=LK\r\nParameter=sf:Control Panel.lnk\r\n"
-                         "IconFile=" + IconLibrary() + "\r\nIconIndex=3\r\n\r\n"
-                         "[Editor]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\AUTOEXEC.BAT\r\n\r\n"
-                         "[Old]\r\nType=link\r\nParameter=C:\\\r\n");
+    const auto& e =
+        Read("[Desktop]\r\nParameter=" + WindowsFolder() +
+             "\r\n\r\n[Computer]\r\nType=lk\r\nParameter=pidl:" + kMyComputerText +
+             "\r\nHint=Computer|all drives\r\n\r\n[Control]\r\nType=LK\r\nParameter=sf:Control Panel.lnk\r\n"
+             "IconFile=" +
+             IconLibrary() +
+             "\r\nIconIndex=3\r\n\r\n"
+             "[Editor]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\AUTOEXEC.BAT\r\n\r\n"
+             "[Old]\r\nType=link\r\nParameter=C:\\\r\n");
     ASSERT_EQ(e.size(), 4u) << Hints(e);
 
     EXPECT_EQ(e[0].hint, "Desktop");
@@ -240,21 +255,39 @@ TEST_F(TrayListTest, WorkedExample) {
 TEST_F(TrayListTest, KeysAndValues) {
     const std::string win = WindowsFolder();
     const std::string longHint(3000, 'h');
-    const auto& e = Read(
-        "[NoType]\r\nParameter=" + win + "\r\n"
-        "[EmptyType]\r\nType=\r\nParameter=" + win + "\r\n"
-        "[Upper]\r\nType=LK\r\nParameter=" + win + "\r\n"
-        "[Mixed]\r\nType=Lk\r\nParameter=" + win + "\r\n"
-        "[AppCase]\r\nType=App\r\nFilename=notepad.exe\r\n"
-        "[Blanks]\r\n  Type  =  app  \r\n  Filename =  notepad.exe \r\n Parameter =  x y  \r\n"
-        "[Other]\r\nType=lnk\r\nParameter=" + win + "\r\n"
-        "[Quoted]\r\nParameter=\"" + win + "\"\r\nHint='single quoted'\r\n"
-        "[EmptyHint]\r\nParameter=" + win + "\r\nHint=\r\n"
-        "[Long]\r\nParameter=" + win + "\r\nHint=" + longHint + "\r\n"
-        "[KEYCASE]\r\nTYPE=APP\r\nfilename=notepad.exe\r\nPARAMETER=p\r\nhint=lower keys\r\n"
-        "[NoFolder]\r\nParameter=" + win + "\\no such folder\r\n"
-        "[EmptyParameter]\r\nParameter=\r\n"
-        "[Last]\r\nParameter=" + win + "\r\n");
+    const auto& e =
+        Read("[NoType]\r\nParameter=" + win +
+             "\r\n"
+             "[EmptyType]\r\nType=\r\nParameter=" +
+             win +
+             "\r\n"
+             "[Upper]\r\nType=LK\r\nParameter=" +
+             win +
+             "\r\n"
+             "[Mixed]\r\nType=Lk\r\nParameter=" +
+             win +
+             "\r\n"
+             "[AppCase]\r\nType=App\r\nFilename=notepad.exe\r\n"
+             "[Blanks]\r\n  Type  =  app  \r\n  Filename =  notepad.exe \r\n Parameter =  x y  \r\n"
+             "[Other]\r\nType=lnk\r\nParameter=" +
+             win +
+             "\r\n"
+             "[Quoted]\r\nParameter=\"" +
+             win +
+             "\"\r\nHint='single quoted'\r\n"
+             "[EmptyHint]\r\nParameter=" +
+             win +
+             "\r\nHint=\r\n"
+             "[Long]\r\nParameter=" +
+             win + "\r\nHint=" + longHint +
+             "\r\n"
+             "[KEYCASE]\r\nTYPE=APP\r\nfilename=notepad.exe\r\nPARAMETER=p\r\nhint=lower keys\r\n"
+             "[NoFolder]\r\nParameter=" +
+             win +
+             "\\no such folder\r\n"
+             "[EmptyParameter]\r\nParameter=\r\n"
+             "[Last]\r\nParameter=" +
+             win + "\r\n");
     ASSERT_EQ(Hints(e), "NoType;Upper;Mixed;AppCase;Blanks;single quoted;;" + longHint.substr(0, 2047) +
                             ";lower keys;Last;");
     EXPECT_EQ(e[0].kind, kEntryFolderMenu);
@@ -307,14 +340,31 @@ TEST_F(TrayListTest, SectionNamesBeyondBlock) {
 // IconIndex read through every integer form, against icon resources 3, 16, 101, 205
 // (green, yellow, red, blue; so by index 0 to 3).
 TEST_F(TrayListTest, ExplicitIconsAndIntegerForms) {
-    struct Case { const char* index; Colour colour; };
+    struct Case {
+        const char* index;
+        Colour colour;
+    };
     const Case cases[] = {
-        {"", Colour::Green}, {"abc", Colour::Green}, {"0", Colour::Green}, {"1", Colour::Yellow},
-        {"+2", Colour::Red}, {"0x2", Colour::Red}, {"0X3", Colour::Blue}, {"$3", Colour::Blue},
-        {"x1", Colour::Yellow}, {"X2", Colour::Red}, {"-3", Colour::Green}, {"-$10", Colour::Yellow},
-        {"-0x65", Colour::Red}, {"-205", Colour::Blue}, {"-101", Colour::Red}, {"1.0", Colour::Green},
+        {"", Colour::Green},
+        {"abc", Colour::Green},
+        {"0", Colour::Green},
+        {"1", Colour::Yellow},
+        {"+2", Colour::Red},
+        {"0x2", Colour::Red},
+        {"0X3", Colour::Blue},
+        {"$3", Colour::Blue},
+        {"x1", Colour::Yellow},
+        {"X2", Colour::Red},
+        {"-3", Colour::Green},
+        {"-$10", Colour::Yellow},
+        {"-0x65", Colour::Red},
+        {"-205", Colour::Blue},
+        {"-101", Colour::Red},
+        {"1.0", Colour::Green},
         // The extremes name no icon of the library: the folder's own icon.
-        {"2147483647", Colour::Other}, {"-2147483648", Colour::Other}, {"0xFFFFFFFF", Colour::Other},
+        {"2147483647", Colour::Other},
+        {"-2147483648", Colour::Other},
+        {"0xFFFFFFFF", Colour::Other},
     };
     std::string text;
     int n = 0;
@@ -332,7 +382,8 @@ TEST_F(TrayListTest, ExplicitIconsAndIntegerForms) {
     const auto& e = Read(text);
     ASSERT_EQ(e.size(), n + 5u) << Hints(e);
     for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(e[i].colour, cases[i].colour) << "IconIndex=" << cases[i].index << " gave " << ColourName(e[i].colour);
+        EXPECT_EQ(e[i].colour, cases[i].colour)
+            << "IconIndex=" << cases[i].index << " gave " << ColourName(e[i].colour);
     }
     EXPECT_EQ(e[n].colour, Colour::Other);
     EXPECT_EQ(e[n + 1].colour, Colour::Other);
@@ -346,11 +397,12 @@ TEST_F(TrayListTest, ExplicitIconsAndIntegerForms) {
 // dropped entry is destroyed once; a handed-over one is left to the callee.
 TEST_F(TrayListTest, KeysReadAndIconsOwned) {
     const std::string red = "\r\nIconFile=" + ProgramFolder() + "red.ico\r\n";
-    WriteFileBytes(ListPath(), "[Old]\r\nType=link\r\nParameter=C:\\\r\nFilename=notepad.exe\r\nHint=h" + red +
-                          "[Unknown]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\nParameter=x\r\nHint=h" + red +
-                          "[Found]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=p" + red +
-                          "[Gone]\r\nParameter=C:\\no such folder\r\nHint=h" + red +
-                          "[Usable]\r\nParameter=C:\\" + red);
+    WriteFileBytes(ListPath(),
+                   "[Old]\r\nType=link\r\nParameter=C:\\\r\nFilename=notepad.exe\r\nHint=h" + red +
+                       "[Unknown]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\nParameter=x\r\nHint=h" +
+                       red + "[Found]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=p" + red +
+                       "[Gone]\r\nParameter=C:\\no such folder\r\nHint=h" + red +
+                       "[Usable]\r\nParameter=C:\\" + red);
     ReaderSpy::keys.clear();
     ReaderSpy::extracted.clear();
     ReaderSpy::destroyed.clear();
@@ -366,17 +418,18 @@ TEST_F(TrayListTest, KeysReadAndIconsOwned) {
         ReadTrayList(ListPath(), Recorder());
     }
     const std::vector<std::string> keys = {
-        "Old.Type", "Old.IconFile", "Old.IconIndex",
-        "Unknown.Type", "Unknown.IconFile", "Unknown.IconIndex", "Unknown.Filename",
-        "Found.Type", "Found.IconFile", "Found.IconIndex", "Found.Filename", "Found.Parameter", "Found.Hint",
-        "Gone.Type", "Gone.IconFile", "Gone.IconIndex", "Gone.Parameter",
-        "Usable.Type", "Usable.IconFile", "Usable.IconIndex", "Usable.Parameter", "Usable.Hint",
+        "Old.Type",          "Old.IconFile",     "Old.IconIndex", "Unknown.Type",    "Unknown.IconFile",
+        "Unknown.IconIndex", "Unknown.Filename", "Found.Type",    "Found.IconFile",  "Found.IconIndex",
+        "Found.Filename",    "Found.Parameter",  "Found.Hint",    "Gone.Type",       "Gone.IconFile",
+        "Gone.IconIndex",    "Gone.Parameter",   "Usable.Type",   "Usable.IconFile", "Usable.IconIndex",
+        "Usable.Parameter",  "Usable.Hint",
     };
     EXPECT_EQ(ReaderSpy::keys, keys);
 
     ASSERT_EQ(Hints(entries_), "Found;Usable;");
     ASSERT_EQ(ReaderSpy::extracted.size(), 5u);
-    const std::vector<HICON> dropped = {ReaderSpy::extracted[0], ReaderSpy::extracted[1], ReaderSpy::extracted[3]};
+    const std::vector<HICON> dropped = {ReaderSpy::extracted[0], ReaderSpy::extracted[1],
+                                        ReaderSpy::extracted[3]};
     EXPECT_EQ(ReaderSpy::destroyed, dropped);
     EXPECT_EQ(entries_[0].icon, ReaderSpy::extracted[2]);
     EXPECT_EQ(entries_[1].icon, ReaderSpy::extracted[4]);
@@ -526,17 +579,21 @@ TEST_F(TrayListTest, FolderDesignators) {
     WriteFileBytes(folder_ + "sflinks\\Broken.lnk", "not a shortcut");
 
     const std::string lib = "\r\nIconFile=" + IconLibrary() + "\r\nIconIndex=-101\r\n";
-    const auto& e = Read(std::string("[Pidl]\r\nParameter=pidl:") + kMyComputerText + "\r\n"
+    const auto& e = Read(std::string("[Pidl]\r\nParameter=pidl:") + kMyComputerText +
+                         "\r\n"
                          "[PidlCaps]\r\nParameter=PIDL:1f50e04fd020ea3a6910a2d808002b30309d\r\n"
-                         "[PidlIcon]\r\nParameter=Pidl:" + kMyComputerText + lib +
-                         "[PidlBad]\r\nParameter=pidl:" + kMyComputerText + "/0500FF\r\n"
+                         "[PidlIcon]\r\nParameter=Pidl:" +
+                         kMyComputerText + lib + "[PidlBad]\r\nParameter=pidl:" + kMyComputerText +
+                         "/0500FF\r\n"
                          "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
-                         "[SfCaps]\r\nParameter=SF:Drive.lnk" + lib +
+                         "[SfCaps]\r\nParameter=SF:Drive.lnk" +
+                         lib +
                          "[SfNoExt]\r\nParameter=sf:NoExtension\r\n"
                          "[SfMissing]\r\nParameter=sf:Absent.lnk\r\n"
                          "[SfBroken]\r\nParameter=sf:Broken.lnk\r\n"
-                         "[PathIcon]\r\nParameter=C:\\windows" + lib +
-                         "[PathFile]\r\nParameter=" + IconLibrary() + "\r\n"
+                         "[PathIcon]\r\nParameter=C:\\windows" +
+                         lib + "[PathFile]\r\nParameter=" + IconLibrary() +
+                         "\r\n"
                          "[PidlWord]\r\nParameter=pidl\r\n");
     ASSERT_EQ(Hints(e), "Pidl;PidlCaps;PidlIcon;Sf;SfCaps;PathIcon;");
     EXPECT_EQ(e[0].parameter, kMyComputerText);
@@ -595,7 +652,8 @@ TEST_F(TrayListTest, Programs) {
     appPaths_.push_back("nimbeck_novalue.exe");
     SetAppPath("nimbeck_novalue.exe", REG_SZ, nullptr, 0);
 
-    EXPECT_EQ(AsciiLowerCase(FindProgram("notepad.exe")), AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe"));
+    EXPECT_EQ(AsciiLowerCase(FindProgram("notepad.exe")),
+              AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe"));
     EXPECT_EQ(FindProgram(self), self);
     EXPECT_EQ(FindProgram("notepad"), "");  // no extension is added
     EXPECT_EQ(FindProgram("nimbeck_tool.exe"), self);
@@ -606,14 +664,18 @@ TEST_F(TrayListTest, Programs) {
     EXPECT_EQ(FindProgram("nimbeck_unknown.exe"), "");
     EXPECT_EQ(FindProgram(""), "");
 
-    const auto& e = Read("[Search]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=a b\r\n"
-                         "[Full]\r\nType=app\r\nFilename=" + self + "\r\n"
-                         "[Key]\r\nType=app\r\nFilename=nimbeck_tool.exe\r\nIconFile=" + IconLibrary() +
-                         "\r\nIconIndex=1\r\n"
-                         "[Gone]\r\nType=app\r\nFilename=nimbeck_gone.exe\r\nParameter=x\r\n"
-                         "[Unknown]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\n"
-                         "[NoExt]\r\nType=app\r\nFilename=notepad\r\n"
-                         "[NoName]\r\nType=app\r\n");
+    const auto& e = Read(
+        "[Search]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=a b\r\n"
+        "[Full]\r\nType=app\r\nFilename=" +
+        self +
+        "\r\n"
+        "[Key]\r\nType=app\r\nFilename=nimbeck_tool.exe\r\nIconFile=" +
+        IconLibrary() +
+        "\r\nIconIndex=1\r\n"
+        "[Gone]\r\nType=app\r\nFilename=nimbeck_gone.exe\r\nParameter=x\r\n"
+        "[Unknown]\r\nType=app\r\nFilename=nimbeck_unknown.exe\r\n"
+        "[NoExt]\r\nType=app\r\nFilename=notepad\r\n"
+        "[NoName]\r\nType=app\r\n");
     ASSERT_EQ(Hints(e), "Search;Full;Key;Gone;");
     EXPECT_EQ(e[0].parameter, "a b");
     EXPECT_NE(e[0].icon, nullptr);
@@ -640,8 +702,10 @@ TEST_F(TrayListTest, WrongRegistryTypeEndsReading) {
     appPaths_.push_back("nimbeck_dword.exe");
     const DWORD number = 7;
     SetAppPath("nimbeck_dword.exe", REG_DWORD, &number, sizeof(number));
-    WriteFileBytes(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
-                          "IconFile=" + IconLibrary() + "\r\n[After]\r\nParameter=C:\\\r\n");
+    WriteFileBytes(ListPath(),
+                   "[Before]\r\nParameter=C:\\\r\n[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
+                   "IconFile=" +
+                       IconLibrary() + "\r\n[After]\r\nParameter=C:\\\r\n");
     try {
         ReadTrayList(ListPath(), Recorder());
         FAIL() << "no error";
@@ -672,7 +736,9 @@ TEST_F(TrayListTest, WrongRegistryTypeQuotesLongNameBounded) {
 
 // A shell link object that can't be made (no COM on this thread) ends the reading too.
 TEST_F(TrayListTest, LinkObjectFailureEndsReading) {
-    WriteFileBytes(ListPath(), "[Before]\r\nParameter=C:\\\r\n[Link]\r\nParameter=sf:x.lnk\r\n[After]\r\nParameter=C:\\\r\n");
+    WriteFileBytes(
+        ListPath(),
+        "[Before]\r\nParameter=C:\\\r\n[Link]\r\nParameter=sf:x.lnk\r\n[After]\r\nParameter=C:\\\r\n");
     std::atomic<bool> raised{false};
     std::thread worker([&] {
         try {
@@ -696,12 +762,15 @@ TEST_F(TrayListTest, CommandLinesRecorded) {
     TrayArray.clear();
     {
         Tnimbeckmainform form;
-        WriteFileBytes(ListPath(), "[Pidl]\r\nParameter=PIDL:1f50E04FD020EA3A6910A2D808002B30309D\r\n"
-                              "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
-                              "[Path]\r\nParameter=C:\\windows\r\n"
-                              "[Blank]\r\nParameter=" + folder_ + "with blank\r\n"
-                              "[App]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\a b.txt\r\n"
-                              "[AppNoParameter]\r\nType=app\r\nFilename=notepad.exe\r\n");
+        WriteFileBytes(ListPath(),
+                       "[Pidl]\r\nParameter=PIDL:1f50E04FD020EA3A6910A2D808002B30309D\r\n"
+                       "[Sf]\r\nParameter=sf:Computer.lnk\r\n"
+                       "[Path]\r\nParameter=C:\\windows\r\n"
+                       "[Blank]\r\nParameter=" +
+                           folder_ +
+                           "with blank\r\n"
+                           "[App]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\a b.txt\r\n"
+                           "[AppNoParameter]\r\nType=app\r\nFilename=notepad.exe\r\n");
         ReadTrayList(ListPath(), [&form](const std::string& programPath, const std::string& parameter,
                                          const std::string& hint, int kind, bool prefix, HICON icon) {
             form.AddtolkList(programPath, parameter, hint, kind, prefix, icon);

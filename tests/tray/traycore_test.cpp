@@ -1,21 +1,54 @@
+#include "traycore.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "traycore.h"
 #include "traytip.h"
 
 TEST(ReadListInteger, Forms) {
-    struct Case { const char* text; int value; };
+    struct Case {
+        const char* text;
+        int value;
+    };
     const Case cases[] = {
-        {"", 0}, {"0", 0}, {"21", 21}, {"+21", 21}, {"-3", -3}, {"  7", 7}, {"\t7", 7},
-        {"0x10", 16}, {"0X1f", 31}, {"$10", 16}, {"x10", 16}, {"X10", 16}, {"-$10", -16},
-        {" 0x10", 16}, {"0xFFFFFFFF", -1}, {"$80000000", INT32_MIN},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+        {"", 0},
+        {"0", 0},
+        {"21", 21},
+        {"+21", 21},
+        {"-3", -3},
+        {"  7", 7},
+        {"\t7", 7},
+        {"0x10", 16},
+        {"0X1f", 31},
+        {"$10", 16},
+        {"x10", 16},
+        {"X10", 16},
+        {"-$10", -16},
+        {" 0x10", 16},
+        {"0xFFFFFFFF", -1},
+        {"$80000000", INT32_MIN},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
         // Anything else gives 0.
-        {"abc", 0}, {"0x", 0}, {"$", 0}, {"x", 0}, {"-", 0}, {"+", 0}, {"12a", 0}, {"7 ", 0},
-        {"1.5", 0}, {"0x10g", 0}, {"0x 10", 0}, {"0x-10", 0}, {"$ 10", 0}, {"--1", 0},
-        {"2147483648", 0}, {"-2147483649", 0}, {"0x100000000", 0}, {"99999999999999999999", 0},
+        {"abc", 0},
+        {"0x", 0},
+        {"$", 0},
+        {"x", 0},
+        {"-", 0},
+        {"+", 0},
+        {"12a", 0},
+        {"7 ", 0},
+        {"1.5", 0},
+        {"0x10g", 0},
+        {"0x 10", 0},
+        {"0x-10", 0},
+        {"$ 10", 0},
+        {"--1", 0},
+        {"2147483648", 0},
+        {"-2147483649", 0},
+        {"0x100000000", 0},
+        {"99999999999999999999", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadListInteger(c.text), c.value) << "text: '" << c.text << "'";
 }
@@ -65,7 +98,10 @@ TEST(TrayTipText, CutsCharactersNotBytes) {
 }
 
 TEST(QuoteArgument, Table) {
-    struct Case { const char* text; const char* quoted; };
+    struct Case {
+        const char* text;
+        const char* quoted;
+    };
     const Case cases[] = {
         {"C:\\Windows", "C:\\Windows"},
         {"C:\\", "C:\\"},
@@ -80,14 +116,18 @@ TEST(QuoteArgument, Table) {
 
 TEST(MakeTrayRecord, CommandLines) {
     struct Case {
-        const char* path; const char* parameter; int kind; bool prefix;
-        const char* file; const char* parameters;
+        const char* path;
+        const char* parameter;
+        int kind;
+        bool prefix;
+        const char* file;
+        const char* parameters;
     };
     const char* folder = "C:\\tools\\";
     const Case cases[] = {
         // Identifier list: "pidl:" in lower case, payload as written.
-        {"", "1F50E04FD020EA3A6910A2D808002B30309D", kEntryFolderMenu, true,
-         "C:\\tools\\larkspin.exe", "pidl:1F50E04FD020EA3A6910A2D808002B30309D"},
+        {"", "1F50E04FD020EA3A6910A2D808002B30309D", kEntryFolderMenu, true, "C:\\tools\\larkspin.exe",
+         "pidl:1F50E04FD020EA3A6910A2D808002B30309D"},
         {"", "", kEntryFolderMenu, true, "C:\\tools\\larkspin.exe", "pidl:"},
         // A path goes on without a prefix, in quotes when it holds blanks.
         {"", "C:\\windows", kEntryFolderMenu, false, "C:\\tools\\larkspin.exe", "C:\\windows"},
@@ -95,8 +135,8 @@ TEST(MakeTrayRecord, CommandLines) {
         // The program path of a folder menu is not used.
         {"C:\\x.exe", "C:\\", kEntryFolderMenu, false, "C:\\tools\\larkspin.exe", "C:\\"},
         // Programs: path as found, parameter untouched (blanks and all).
-        {"C:\\windows\\notepad.exe", "C:\\a b.txt", kEntryProgram, false,
-         "C:\\windows\\notepad.exe", "C:\\a b.txt"},
+        {"C:\\windows\\notepad.exe", "C:\\a b.txt", kEntryProgram, false, "C:\\windows\\notepad.exe",
+         "C:\\a b.txt"},
         {"C:\\windows\\notepad.exe", "", kEntryProgram, false, "C:\\windows\\notepad.exe", ""},
     };
     for (const Case& c : cases) {

@@ -1,15 +1,15 @@
 // The tray icon component on a real notification area under Wine: icon ownership, the
 // mouse events it raises from its callback messages, re-adding after "TaskbarCreated".
-#include <gtest/gtest.h>
+#include "trayicon.h"
 
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <shellapi.h>
 
 #include <string>
 #include <vector>
 
 #include "main.h"
-#include "trayicon.h"
 
 namespace {
 

@@ -365,12 +365,13 @@ TEST(PopupMenu, TypeToSelectByCaptions) {
         {{L'('}, MAKELRESULT(0, MNC_IGNORE)},             // the empty marker: never
         {{L'z'}, MAKELRESULT(10, MNC_EXECUTE)},           // an access key
         {{L'T', L'o', L'm', L' ', L'&'}, MAKELRESULT(11, MNC_SELECT)},
-        {{L'\u0416'}, MAKELRESULT(12, MNC_EXECUTE)},      // Cyrillic: the only one
+        {{L'\u0416'}, MAKELRESULT(12, MNC_EXECUTE)},  // Cyrillic: the only one
     };
     for (const auto& c : cases) {
         TPopupMenu menu;
         menu.TypeToSelect = true;
-        for (const char* caption : {"Apple", "apricot", "Banana", "\u00C9COLE", "\u00E9cole", "net", "network"}) {
+        for (const char* caption :
+             {"Apple", "apricot", "Banana", "\u00C9COLE", "\u00E9cole", "net", "network"}) {
             menu.Items.Add(Item(caption));
         }
         TMenuItem* empty = menu.Items.Add(Item("(Leer)"));

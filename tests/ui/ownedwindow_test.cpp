@@ -51,7 +51,7 @@ TEST(OwnedWindow, TiedFromCreationUntilDestroyed) {
     EXPECT_EQ(host.window.Handle(), nullptr);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_TRUE(host.messages.empty());  // not even WM_DESTROY
-    host.window.Destroy();  // nothing left to destroy
+    host.window.Destroy();               // nothing left to destroy
 }
 
 TEST(OwnedWindow, ErrorOfAMessageIsHandledByTheApplication) {

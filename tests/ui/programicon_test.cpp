@@ -1,8 +1,8 @@
 // The program icon: this test program carries larkspin's icon as icon 1, as the real
 // programs do. The application window's and the forms' classes use it, in the large and
 // the small size.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "application.h"
 #include "form.h"

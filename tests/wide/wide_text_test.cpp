@@ -2,10 +2,8 @@
 // texts held as UTF-8: folder listings, the tray loader's lookups and icons, shortcut
 // files, the banner's settings and its error texts, the list reader. Each name here is
 // outside the Western code page, so each check needs the routine's wide system call.
-#include <gtest/gtest.h>
-
 #include <windows.h>
-
+#include <gtest/gtest.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <wrl/client.h>
