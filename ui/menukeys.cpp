@@ -253,6 +253,14 @@ bool TPopupMenu::FilterMenuInput(const MSG& msg) {
     }
 }
 
+HMENU TPopupMenu::MenuShowing(const TMenuItem* item) const {
+    HMENU showing = nullptr;
+    for (const auto& shown : menus_) {
+        if (shown.second == item) showing = shown.first;
+    }
+    return showing;
+}
+
 bool TPopupMenu::SelectedItem(HMENU& menu, int& position) const {
     // From the menu of the last selection up towards the top level: a submenu that
     // closed leaves its folder item selected in the menu above.
@@ -266,11 +274,7 @@ bool TPopupMenu::SelectedItem(HMENU& menu, int& position) const {
             position = selected;
             return true;
         }
-        const TMenuItem* parent = found->second->Parent();
-        at = nullptr;
-        for (const auto& shown : menus_) {
-            if (shown.second == parent) at = shown.first;
-        }
+        at = MenuShowing(found->second->Parent());
     }
     return false;
 }
@@ -287,11 +291,7 @@ bool TPopupMenu::ItemFromPoint(POINT point, HMENU& menu, int& position) const {
             position = hit;
             return true;
         }
-        const TMenuItem* parent = found->second->Parent();
-        at = nullptr;
-        for (const auto& shown : menus_) {
-            if (shown.second == parent) at = shown.first;
-        }
+        at = MenuShowing(found->second->Parent());
     }
     return false;
 }

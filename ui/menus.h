@@ -266,6 +266,8 @@ private:
     bool FilterMenuInput(const MSG& msg);
     static LRESULT CALLBACK MenuFilter(int code, WPARAM wParam, LPARAM lParam);
     // The menu handle and position of the selected item, or of the item at a point.
+    // The live menu handle that shows item's children; nullptr when none does.
+    HMENU MenuShowing(const TMenuItem* item) const;
     bool SelectedItem(HMENU& menu, int& position) const;
     bool ItemFromPoint(POINT point, HMENU& menu, int& position) const;
     void RequestContextMenu(HMENU menu, int position, POINT at, bool byKeyboard, bool extended);

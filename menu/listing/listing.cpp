@@ -45,26 +45,7 @@ bool Utf8PathMayBeCut(const std::string& path) {
 // The name a STRRET carries, as UTF-8 made of at most limit UTF-16 units (never half a
 // character); a string the shell allocated is freed through the task allocator.
 std::string StrRetToUtf8(STRRET& name, PCUITEMID_CHILD item, std::size_t limit) {
-    std::wstring text;
-    switch (name.uType) {
-        case STRRET_WSTR:
-            if (name.pOleStr != nullptr) {
-                const UniqueCoTaskMem<wchar_t> wide(std::exchange(name.pOleStr, nullptr));
-                text = wide.get();
-            }
-            break;
-        case STRRET_OFFSET: {
-            const char* offset = reinterpret_cast<const char*>(item) + name.uOffset;
-            text = AnsiToWide(offset);  // the older kinds of STRRET carry code-page text
-            break;
-        }
-        case STRRET_CSTR:
-            text = AnsiToWide(std::string(name.cStr, strnlen(name.cStr, sizeof(name.cStr))));
-            break;
-        default:
-            break;
-    }
-    return WideToUtf8(CutUtf16(text, limit));
+    return WideToUtf8(CutUtf16(StrRetToWide(name, item), limit));
 }
 
 // A caption the shell gave as wide text, as UTF-8 of at most the caption's limit.
@@ -304,6 +285,38 @@ std::unique_ptr<TLongFolderItems> OwnEnumeration(IShellFolder* desktop, IShellFo
     return std::make_unique<TLongFolderItems>(desktop, listed, path, showHiddenItems);
 }
 
+// The items of a listed folder, one relative list at a time: from the shell's
+// enumeration or, for a folder too deep for it, from the program's own.
+class TFolderItems {
+public:
+    TFolderItems(IShellFolder* desktop, IShellFolder* listed, PCIDLIST_ABSOLUTE folder, HWND owner,
+                 bool showHiddenItems)
+        : own_(OwnEnumeration(desktop, listed, folder, showHiddenItems)) {
+        if (listed == nullptr || own_) return;
+        SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+        if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
+        if (listed->EnumObjects(owner, flags, &shell_) != S_OK) shell_.Reset();
+    }
+
+    // The next item's relative list (empty for an item the enumeration gave none for);
+    // false at the end.
+    bool Next(UniqueChildList& relative) {
+        relative.reset();
+        if (own_) return own_->Next(relative);
+        return shell_ && shell_->Next(1, PidlOut(relative), nullptr) == S_OK;
+    }
+
+    // Gives up the enumeration and its own copies of the lists.
+    void Close() {
+        shell_.Reset();
+        own_.reset();
+    }
+
+private:
+    std::unique_ptr<TLongFolderItems> own_;
+    ComPtr<IEnumIDList> shell_;
+};
+
 }  // namespace
 
 void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* desktop, HWND owner,
@@ -312,24 +325,13 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
     // Element k holds the relative list of entry k; owned here and freed at the end.
     TOMenuList relatives;
     ComPtr<IShellFolder> listed;
-    ComPtr<IEnumIDList> items;
     try {
         listed = BindListedFolder(folder, desktop);
-        std::unique_ptr<TLongFolderItems> ownItems =
-            OwnEnumeration(desktop, listed.Get(), folder, showHiddenItems);
-        if (listed && !ownItems) {
-            SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-            if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
-            if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
-        }
+        // The enumeration goes before the folder it enumerates (at the end of this block).
+        TFolderItems items(desktop, listed.Get(), folder, owner, showHiddenItems);
         const bool folderFacts = source == TFactSource::ListedFolder;
-        while (items || ownItems) {
-            UniqueChildList relative;
-            if (ownItems) {
-                if (!ownItems->Next(relative)) break;
-            } else if (items->Next(1, PidlOut(relative), nullptr) != S_OK) {
-                break;
-            }
+        UniqueChildList relative;
+        while (items.Next(relative)) {
             if (!relative) continue;
             // An item is left out when its absolute list or its facts can't be had: it
             // never shows another item's data.
@@ -361,7 +363,6 @@ void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* d
         // The listing ends quietly with the entries gathered so far.
     }
     FreeRelativeLists(relatives);
-    // The enumerator goes before the folder it enumerates (the owners' order).
 }
 
 // -- The menu's listing ----------------------------------------------------------------
@@ -478,31 +479,20 @@ bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE fo
     constexpr unsigned kAskEvery = 256;
     bool stopped = false;
     try {
-        ComPtr<IEnumIDList> items;
         // A folder too deep for the shell's enumeration is read from the file system, as
-        // ReadFolderInto does; the desktop is asked for only then.
-        std::unique_ptr<TLongFolderItems> ownItems;
+        // ReadFolderInto does; the desktop is asked for only when the folder may be one.
         ComPtr<IShellFolder> desktop;
-        if (folder != nullptr && GetIdListSize(folder) > 2 && SUCCEEDED(SHGetDesktopFolder(&desktop))) {
-            ownItems = OwnEnumeration(desktop.Get(), listed, folder, showHiddenItems);
-        }
-        if (!ownItems) {
-            SHCONTF flags = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-            if (showHiddenItems) flags |= SHCONTF_INCLUDEHIDDEN;
-            if (listed->EnumObjects(owner, flags, &items) != S_OK) items.Reset();
-        }
+        if (folder != nullptr && GetIdListSize(folder) > 2 && FAILED(SHGetDesktopFolder(&desktop)))
+            desktop.Detach();
+        TFolderItems items(desktop.Get(), listed, folder, owner, showHiddenItems);
         TCaptionRules captions(folder);
-        for (unsigned delivered = 0; items || ownItems; ++delivered) {
+        UniqueChildList relative;
+        for (unsigned delivered = 0;; ++delivered) {
             if (keepGoing && delivered % kAskEvery == kAskEvery - 1 && !keepGoing()) {
                 stopped = true;
                 break;
             }
-            UniqueChildList relative;
-            if (ownItems) {
-                if (!ownItems->Next(relative)) break;
-            } else if (items->Next(1, PidlOut(relative), nullptr) != S_OK) {
-                break;
-            }
+            if (!items.Next(relative)) break;
             if (!relative) continue;
             const PCUITEMID_CHILD child = relative.get();
             // An item is left out when its attributes or its caption can't be had.
@@ -526,8 +516,7 @@ bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE fo
             list.back().IdList = relative.release();
         }
         // The enumerator's own copies of the lists go before anything else is made.
-        items.Reset();
-        ownItems.reset();
+        items.Close();
         if (!stopped && list.size() > 1) {
             HoareSort(
                 0, static_cast<int>(list.size()) - 1,

@@ -64,21 +64,7 @@ bool GetInFolderName(IShellFolder* folder, PCUITEMID_CHILD item, std::wstring& n
     name.clear();
     STRRET text{};
     if (FAILED(folder->GetDisplayNameOf(item, SHGDN_INFOLDER | SHGDN_FORPARSING, &text))) return false;
-    switch (text.uType) {
-        case STRRET_WSTR: {
-            const UniqueCoTaskMem<wchar_t> wide(std::exchange(text.pOleStr, nullptr));
-            if (wide) name = wide.get();
-            break;
-        }
-        case STRRET_OFFSET:
-            name = AnsiToWide(reinterpret_cast<const char*>(item) + text.uOffset);
-            break;
-        case STRRET_CSTR:
-            name = AnsiToWide(std::string(text.cStr, strnlen(text.cStr, sizeof(text.cStr))));
-            break;
-        default:
-            break;
-    }
+    name = StrRetToWide(text, item);
     return !name.empty();
 }
 

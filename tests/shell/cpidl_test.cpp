@@ -17,6 +17,7 @@
 #include "spy_allocator.h"
 #include "test_bytes.h"
 #include "test_files.h"
+#include "widetext.h"
 
 namespace {
 
@@ -115,6 +116,41 @@ public:
 private:
     ImportHook hook_;
 };
+
+// A shell name of every kind as UTF-16; a name at an offset is read only within its item
+// (a folder could point past it, or leave out the terminator).
+TEST(StrRetToWide, EveryKindAndOffsetsInsideTheItem) {
+    // One item: its two-byte count, then "ab" without a terminator.
+    const Bytes item = {6, 0, 'x', 'y', 'a', 'b', 0, 0};
+    const auto child = reinterpret_cast<PCUITEMID_CHILD>(item.data());
+    const struct {
+        UINT offset;
+        const wchar_t* text;
+    } offsets[] = {{2, L"xyab"}, {4, L"ab"}, {5, L"b"}, {6, L""}, {60000, L""}};
+    for (const auto& c : offsets) {
+        STRRET name{};
+        name.uType = STRRET_OFFSET;
+        name.uOffset = c.offset;
+        EXPECT_EQ(StrRetToWide(name, child), c.text) << c.offset;
+    }
+    STRRET cstr{};
+    cstr.uType = STRRET_CSTR;
+    std::strcpy(cstr.cStr, "plain.txt");
+    EXPECT_EQ(StrRetToWide(cstr, child), L"plain.txt");
+
+    SpyAllocator& spy = Spy();
+    spy.Reset();
+    STRRET wide{};
+    wide.uType = STRRET_WSTR;
+    wide.pOleStr = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof(L"\u6771\u4eac")));
+    ASSERT_NE(wide.pOleStr, nullptr);
+    void* const block = wide.pOleStr;
+    std::wcscpy(wide.pOleStr, L"\u6771\u4eac");
+    EXPECT_EQ(StrRetToWide(wide, child), L"\u6771\u4eac");
+    EXPECT_EQ(wide.pOleStr, nullptr);  // no longer held
+    EXPECT_FALSE(spy.IsLive(block));   // and freed once
+    EXPECT_EQ(spy.DoubleFrees(), 0);
+}
 
 }  // namespace
 
