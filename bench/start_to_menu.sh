@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Start-to-menu benchmark: larkspin on generated folders of plain files against
-# popup_min, a bare Win32 popup of as many text items, both timed from the process's
-# start to its menu's window mapped on the X display; then the first and the second
-# opening of a large submenu. Run by hand (not a test); see bench/README.md.
+# popup_min, a bare Win32 popup of as many text items, and popup_shell, the same folder
+# shown through the shell as a popup with the system's icons (the shell's floor), all
+# timed from the process's start to its menu's window mapped on the X display; then the
+# first and the second opening of a large submenu. Run by hand (not a test); see
+# bench/README.md.
 #
 #   bash bench/start_to_menu.sh [BUILD_DIR]        (default build/mingw)
-#     ROUNDS=6                 rounds per size (the two programs alternate who goes first)
+#     ROUNDS=6                 rounds per size (the programs take turns going first)
 #     SIZES="10 100 1000 10000" folder sizes
 #     SUB=10000                files in the submenu case's sub-folder (0: skip the case)
+#     FLOOR=0                  leave popup_shell out (default 1)
 #     RAW=file                 also keep the raw figures (one line per run) in file
 #
 # On a busy machine run it as `nice -n -10 bash bench/start_to_menu.sh` (as root): Xvfb,
-# the wineserver and both programs then inherit the priority.
-# Needs the mingw build (larkspin, popup_min), Wine, Xvfb, and for the X event watcher
+# the wineserver and the programs then inherit the priority.
+# Needs the mingw build (larkspin, popup_min, popup_shell), Wine, Xvfb, and for the X event watcher
 # bench/mapwatch.c a C compiler with libx11-dev and libxtst-dev (compiled into
 # BUILD_DIR/bench/mapwatch on first use). Uses the test bed of scripts/testbed.sh: a
 # private Xvfb and one copy of the template prefix whose wineserver stays up (warm)
@@ -23,10 +26,14 @@ build=${1:-build/mingw}
 ROUNDS=${ROUNDS:-6}
 SIZES=${SIZES:-10 100 1000 10000}
 SUB=${SUB:-10000}
+FLOOR=${FLOOR:-1}
 
 larkspin="$build/menu/larkspin.exe"
 popup="$build/bench/popup_min.exe"
-for exe in "$larkspin" "$popup"; do
+shell="$build/bench/popup_shell.exe"
+exes=("$larkspin" "$popup")
+if [ "$FLOOR" != 0 ]; then exes+=("$shell"); fi
+for exe in "${exes[@]}"; do
   [ -f "$exe" ] || { echo "start_to_menu: $exe missing: cmake --build $build" >&2; exit 2; }
 done
 watch="$build/bench/mapwatch"
@@ -80,20 +87,23 @@ timed() {
 
 # Runs labelled "warm-up" are left out of the table.
 lark_run() { timed "${3:-larkspin}" "$1" -c larkspin -- "$WINE" "$larkspin" "$2"; }
-popup_run() { timed "${2:-popup_min}" "$1" -c popup_min -- "$WINE" "$popup" "$1"; }
+popup_run() { timed "${3:-popup_min}" "$1" -c popup_min -- "$WINE" "$popup" "$1"; }
+shell_run() { timed "${3:-popup_shell}" "$1" -c popup_shell -- "$WINE" "$shell" "$2"; }
+programs=(lark_run popup_run)
+if [ "$FLOOR" != 0 ]; then programs+=(shell_run); fi
 
 for n in $SIZES; do
   make_files "$run/files_$n" "$n"
   folder=$(winpath "$run/files_$n")
   # One unmeasured start of each warms the file cache and the server.
-  lark_run "$n" "$folder" warm-up
-  popup_run "$n" warm-up
+  for p in "${programs[@]}"; do "$p" "$n" "$folder" warm-up; done
   for r in $(seq 1 "$ROUNDS"); do
-    if [ $((r % 2)) -eq 1 ]; then
-      lark_run "$n" "$folder"; popup_run "$n"
-    else
-      popup_run "$n"; lark_run "$n" "$folder"
-    fi
+    # Round r starts with program (r-1) mod count and takes the others in turn, so each
+    # goes first, second (and third) equally often over the rounds.
+    count=${#programs[@]}
+    for k in $(seq 0 $((count - 1))); do
+      "${programs[$(((r - 1 + k) % count))]}" "$n" "$folder"
+    done
     echo "start_to_menu: $n files, round $r of $ROUNDS" >&2
   done
 done
@@ -143,22 +153,42 @@ def spread(xs):
     return "%.3f-%.3f" % (min(xs), max(xs)) if xs else "-"
 
 sizes = sorted({n for (label, n) in runs if label == "larkspin"})
+# The shell's floor (popup_shell) is shown when it ran; FLOOR=0 leaves it out.
+floor = any(label == "popup_shell" for (label, n) in runs)
 print("Start to menu mapped (medians of %s; min-max in brackets)" %
       ", ".join(str(len(runs.get(("larkspin", n), []))) for n in sizes))
-print("| N | larkspin | minimal popup | ratio | peak memory larkspin / minimal |")
-print("|---|---|---|---|---|")
+if floor:
+    print("| N | larkspin | minimal popup | ratio | shell floor | ratio to floor |"
+          " peak memory larkspin / minimal / floor |")
+    print("|---|---|---|---|---|---|---|")
+else:
+    print("| N | larkspin | minimal popup | ratio | peak memory larkspin / minimal |")
+    print("|---|---|---|---|---|")
 for n in sizes:
     lt, pt = column(("larkspin", n), 0), column(("popup_min", n), 0)
     lm, pm = column(("larkspin", n), -1), column(("popup_min", n), -1)
-    print("| {:,} | {:.3f} s ({}) | {:.3f} s ({}) | {:.2f} | {:.1f} / {:.1f} MB |".format(
-        n, med(lt), spread(lt), med(pt), spread(pt), med(lt) / med(pt), med(lm) / 1024, med(pm) / 1024))
+    line = "| {:,} | {:.3f} s ({}) | {:.3f} s ({}) | {:.2f} |".format(
+        n, med(lt), spread(lt), med(pt), spread(pt), med(lt) / med(pt))
+    if floor:
+        st, sm = column(("popup_shell", n), 0), column(("popup_shell", n), -1)
+        line += " {:.3f} s ({}) | {:.2f} | {:.1f} / {:.1f} / {:.1f} MB |".format(
+            med(st), spread(st), med(lt) / med(st), med(lm) / 1024, med(pm) / 1024, med(sm) / 1024)
+    else:
+        line += " {:.1f} / {:.1f} MB |".format(med(lm) / 1024, med(pm) / 1024)
+    print(line)
 if len(sizes) > 1:
     # Memory per entry: the growth of the median peak from the smallest size to the largest.
     a, b = sizes[0], sizes[-1]
     grow = lambda label: (med(column((label, b), -1)) - med(column((label, a), -1))) * 1024 / (b - a)
     gl, gp = grow("larkspin"), grow("popup_min")
-    print("Peak memory per entry ({:,} to {:,}): larkspin {:.0f} B, minimal {:.0f} B, larkspin above minimal {:.0f} B"
-          .format(a, b, gl, gp, gl - gp))
+    line = "Peak memory per entry ({:,} to {:,}): larkspin {:.0f} B, minimal {:.0f} B".format(a, b, gl, gp)
+    if floor:
+        gs = grow("popup_shell")
+        line += ", shell floor {:.0f} B".format(gs)
+    line += ", larkspin above minimal {:.0f} B".format(gl - gp)
+    if floor:
+        line += ", larkspin above floor {:.0f} B".format(gl - gs)
+    print(line)
 subs = sorted({n for (label, n) in runs if label == "larkspin_sub"})
 for n in subs:
     L, P = ("larkspin_sub", n), ("popup_min_sub", n)
