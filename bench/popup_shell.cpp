@@ -3,7 +3,8 @@
 // bench/README.md): popup_min stands for the menu alone, this one for the menu plus what
 // any program pays that lists a folder through the shell: loading shell32, ole32 and
 // comctl32, COM, the desktop folder, the folder's enumeration, display names and
-// attributes, and the system image list.
+// attributes, and the system image list. (It also imports shlwapi for StrRetToBufW;
+// shell32 loads shlwapi anyway, so that costs nothing more.)
 //
 //   popup_shell.exe FOLDER     FOLDER as the shell parses it ("Z:\some\folder", "C:\",
 //                              "::{...}"); exit code 2 without one, 1 when it cannot
