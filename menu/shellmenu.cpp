@@ -74,10 +74,17 @@ void SetShellProcessReference() {
 
 }  // namespace
 
-TShellItemMenu::TShellItemMenu() {
-    WNDCLASSW wc{};
-    wc.lpszClassName = kWindowClass;
-    window_.Create(wc, WS_EX_TOOLWINDOW, "", WS_POPUP, 0, 0, 0, 0, nullptr);
+TShellItemMenu::TShellItemMenu() = default;
+
+HWND TShellItemMenu::OwnerWindow() {
+    // Made when a context menu is first asked for: most runs never show one, and every
+    // window made before the folder menu is up delays it.
+    if (window_.Handle() == nullptr) {
+        WNDCLASSW wc{};
+        wc.lpszClassName = kWindowClass;
+        window_.Create(wc, WS_EX_TOOLWINDOW, "", WS_POPUP, 0, 0, 0, 0, nullptr);
+    }
+    return window_.Handle();
 }
 
 TShellItemMenu::~TShellItemMenu() {
@@ -92,8 +99,9 @@ bool TShellItemMenu::ShellThreadsRunning() { return gProcessReference.Held(); }
 
 TShellItemMenu::TResult TShellItemMenu::Show(PCIDLIST_ABSOLUTE item, POINT at, bool extended) {
     TResult result;
-    HWND owner = window_.Handle();
-    if (item == nullptr || owner == nullptr) return result;
+    if (item == nullptr) return result;
+    HWND owner = OwnerWindow();
+    if (owner == nullptr) return result;
     // The clipboard commands need OLE on this thread, not only COM.
     if (!oleInitialized_) oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
     SetShellProcessReference();

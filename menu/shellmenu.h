@@ -41,6 +41,9 @@ public:
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // The window of window_, made on first use; null when it can't be made.
+    HWND OwnerWindow();
+
     // Owns the tracked menu and the dialogs of the commands; never shown.
     TOwnedWindow window_{*this};
     // The menu being tracked, for the messages of its submenus.
