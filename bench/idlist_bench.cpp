@@ -19,20 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "benchkit.h"
 #include "cpidl.h"
 
 namespace {
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 std::string Repeat(const std::string& part, int count, const std::string& first = std::string()) {
     std::string text = first;
@@ -84,9 +74,9 @@ void Measure(const char* what, const std::string& text) {
     std::vector<double> times;
     bool valid = false;
     for (int round = 0; round < 5; ++round) {
-        const double start = Now();
+        const double start = NowMs();
         valid = IsValidIdList(list.get());
-        times.push_back(Now() - start);
+        times.push_back(NowMs() - start);
     }
     std::sort(times.begin(), times.end());
     std::printf("%-44s %5d items %6zu chars  %-7s %9.2f ms\n", what, items, text.size(),

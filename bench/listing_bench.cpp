@@ -21,22 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "benchkit.h"
 #include "cpidl.h"
 #include "handles.h"
 #include "listing.h"
 
 namespace {
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 // A folder of `count` small files with a spread of extensions (one in five a ".dll",
 // which the listing's system-file filter drops).
@@ -56,15 +46,6 @@ std::string MakeBenchFolder(int count) {
             CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     return folder;
-}
-
-// The desktop's parsing gives lists from the desktop: absolute ones.
-UniqueAbsoluteList ParsePath(IShellFolder* desktop, const std::string& path) {
-    std::wstring wide(path.begin(), path.end());
-    UniqueRelativeList list;
-    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, PidlOut(list), nullptr)))
-        return {};
-    return UniqueAbsoluteList(static_cast<PIDLIST_ABSOLUTE>(list.release()));
 }
 
 // Enumeration plus the three folder calls per item; returns the number of items.
@@ -91,13 +72,6 @@ int Listing(IShellFolder* desktop, PCIDLIST_ABSOLUTE folderList, TFactSource sou
     return static_cast<int>(list.size());
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +86,8 @@ int main(int argc, char** argv) {
                 "per-item ms", "ratio");
     for (int size : sizes) {
         const std::string path = MakeBenchFolder(size);
-        const UniqueAbsoluteList folderList = ParsePath(desktop.Get(), path);
+        const UniqueAbsoluteList folderList =
+            ParsePath(desktop.Get(), std::wstring(path.begin(), path.end()));
         if (!folderList) {
             std::printf("%7d: can't parse %s\n", size, path.c_str());
             continue;
@@ -127,19 +102,19 @@ int main(int argc, char** argv) {
         // always runs in the caches the other (or the per-item way) left behind.
         for (int run = 0; run < runs; ++run) {
             for (int turn = 0; turn < 2; ++turn) {
-                const double start = Now();
+                const double start = NowMs();
                 if ((run + turn) % 2 == 0) {
                     BareLoop(desktop.Get(), folderList.get());
-                    bare.push_back(Now() - start);
+                    bare.push_back(NowMs() - start);
                 } else {
                     listed = Listing(desktop.Get(), folderList.get(), TFactSource::ListedFolder);
-                    fast.push_back(Now() - start);
+                    fast.push_back(NowMs() - start);
                 }
             }
             if (run < slowRuns) {
-                const double start = Now();
+                const double start = NowMs();
                 Listing(desktop.Get(), folderList.get(), TFactSource::FileInformation);
-                slow.push_back(Now() - start);
+                slow.push_back(NowMs() - start);
             }
         }
         const double bareMs = Median(bare);

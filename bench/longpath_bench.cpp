@@ -21,23 +21,13 @@
 #include <utility>
 #include <vector>
 
+#include "benchkit.h"
 #include "cpidl.h"
 #include "handles.h"
 #include "listing.h"
 #include "longfolder.h"
 
 namespace {
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring TempPath() {
     wchar_t temp[MAX_PATH] = {};
@@ -54,13 +44,6 @@ void FillFolder(const std::wstring& folder, int count) {
         FileHandle(
             CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-}
-
-UniqueAbsoluteList ParsePath(IShellFolder* desktop, std::wstring path) {
-    UniqueRelativeList list;
-    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, &path[0], nullptr, PidlOut(list), nullptr)))
-        return {};
-    return UniqueAbsoluteList(static_cast<PIDLIST_ABSOLUTE>(list.release()));
 }
 
 // The list of the entry named caption in the folder's listing, copied; null when absent.
@@ -80,13 +63,6 @@ int Listing(IShellFolder* desktop, PCIDLIST_ABSOLUTE folder) {
     ReadFolderInto(list, folder, desktop, nullptr, false, false);
     FreeObjectLists(list);
     return static_cast<int>(list.size());
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 }  // namespace
@@ -127,21 +103,21 @@ int main(int argc, char** argv) {
         int longCount = 0;
         for (int run = 0; run < 7; ++run) {
             for (int turn = 0; turn < 2; ++turn) {
-                const double start = Now();
+                const double start = NowMs();
                 if ((run + turn) % 2 == 0) {
                     shortCount = Listing(desktop.Get(), shortList.get());
-                    shortMs.push_back(Now() - start);
+                    shortMs.push_back(NowMs() - start);
                 } else {
                     longCount = Listing(desktop.Get(), longList.get());
-                    longMs.push_back(Now() - start);
+                    longMs.push_back(NowMs() - start);
                 }
             }
         }
         const int queries = 1000;
         std::wstring path;
-        const double start = Now();
+        const double start = NowMs();
         for (int k = 0; k < queries; ++k) GetLongFolderPath(shortList.get(), path);
-        const double queryMs = (Now() - start) / queries;
+        const double queryMs = (NowMs() - start) / queries;
         std::printf("%7d | %8d %9.1f | %8d %9.1f %6.2f | %13.3f\n", size, shortCount, Median(shortMs),
                     longCount, Median(longMs), Median(longMs) / Median(shortMs), queryMs);
         std::fflush(stdout);

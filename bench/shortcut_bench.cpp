@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "benchkit.h"
 #include "cpidl.h"
 #include "handles.h"
 #include "linkfile.h"
@@ -31,17 +32,6 @@ namespace {
 ComPtr<IShellFolder> gDesktop;
 
 using Bytes = std::vector<unsigned char>;
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void Write(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -64,23 +54,13 @@ bool MakeShortcut(const std::string& link, const std::string& target) {
     return SUCCEEDED(file->Save(wide.c_str(), TRUE));
 }
 
-UniqueAbsoluteList Parse(const std::string& path) {
-    std::wstring wide(path.begin(), path.end());
-    UniqueRelativeList list;  // the desktop's parsing gives lists from the desktop
-    ULONG eaten = 0;
-    if (FAILED(gDesktop->ParseDisplayName(nullptr, nullptr, &wide[0], &eaten, PidlOut(list), nullptr))) {
-        return nullptr;
-    }
-    return UniqueAbsoluteList(static_cast<PIDLIST_ABSOLUTE>(list.release()));
-}
-
 // Seconds for one listing of the folder, and the number of entries it gave.
 double ListOnce(const std::string& path, std::size_t* entries) {
-    const UniqueAbsoluteList folder = Parse(path);
+    const UniqueAbsoluteList folder = ParsePath(gDesktop.Get(), std::wstring(path.begin(), path.end()));
     TObjectList list;
-    const double start = Now();
+    const double start = NowMs();
     ReadFolderInto(list, folder.get(), gDesktop.Get(), nullptr, false, false, TFactSource::ListedFolder);
-    const double seconds = Now() - start;
+    const double seconds = (NowMs() - start) / 1000.0;
     *entries = list.size();
     FreeObjectLists(list);
     return seconds;
