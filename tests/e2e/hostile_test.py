@@ -14,7 +14,7 @@ import shutil
 import sys
 import time
 
-from winebed import Session, keys, mouse_move, read_log, visible_windows, wait_for
+from winebed import keys, mouse_move, read_log, run_checks, visible_windows, wait_for
 
 SCREEN_WIDTH = 1280
 # The longest command line the system takes, without its terminating zero.
@@ -110,17 +110,7 @@ def check_command_line_at_the_limit(s):
 
 def main():
     checks = [check_many_unnamed_items, check_command_line_at_the_limit]
-    passed = failed = 0
-    for check in checks:
-        with Session("hostile_" + check.__name__) as s:
-            try:
-                check(s)
-                passed += 1
-            except Exception as e:  # report every check, then fail as a whole
-                failed += 1
-                print("FAILED %s: %r" % (check.__name__, e))
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    return run_checks("hostile_", checks)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import shutil
 import sys
 import time
 
-from winebed import Session, keys, mouse_move, read_log, visible_windows, wait_for
+from winebed import keys, mouse_move, read_log, run_checks, visible_windows, wait_for
 
 SCREEN_WIDTH = 1280
 
@@ -89,17 +89,7 @@ def check_escape_stops_a_big_submenu(s):
 
 def main():
     checks = [check_big_submenu_opens_and_starts_its_last_entry, check_escape_stops_a_big_submenu]
-    passed = failed = 0
-    for check in checks:
-        with Session("larkspin_" + check.__name__) as s:
-            try:
-                check(s)
-                passed += 1
-            except Exception as e:  # report every check, then fail as a whole
-                failed += 1
-                print("FAILED %s: %r" % (check.__name__, e))
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    return run_checks("larkspin_", checks)
 
 
 if __name__ == "__main__":

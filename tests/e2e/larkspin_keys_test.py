@@ -28,7 +28,7 @@ import subprocess
 import sys
 import time
 
-from winebed import (CONVERT, Session, click, crop_rgb, keys, mouse_move, read_log, screenshot,
+from winebed import (CONVERT, click, crop_rgb, keys, mouse_move, read_log, run_checks, screenshot,
                      visible_windows, wait_for, xdotool)
 
 SCREEN_WIDTH = 1280
@@ -413,17 +413,7 @@ def main():
     if "--only" in args:  # one check by name, when working on it
         only = args[args.index("--only") + 1]
         checks = [c for c in checks if c[0] == only]
-    passed = failed = 0
-    for name, check in checks:
-        with Session("larkspin_keys_" + name) as s:
-            try:
-                check(s)
-                passed += 1
-            except Exception as e:  # report every check, then fail as a whole
-                failed += 1
-                print("FAILED %s: %r" % (name, e))
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    return run_checks("larkspin_keys_", checks)
 
 
 if __name__ == "__main__":

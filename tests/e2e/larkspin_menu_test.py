@@ -8,7 +8,7 @@ import shutil
 import sys
 import time
 
-from winebed import Session, click, keys, mouse_move, read_log, visible_windows, wait_for
+from winebed import click, keys, mouse_move, read_log, run_checks, visible_windows, wait_for
 
 SCREEN_WIDTH = 1280
 
@@ -185,17 +185,7 @@ def main():
               check_unresolvable_root_shows_one_item,
               check_deactivated_with_menu_up_ends, check_deactivated_with_submenu_up_ends,
               check_deep_folders_list_their_items]
-    passed = failed = 0
-    for check in checks:
-        with Session("larkspin_" + check.__name__) as s:
-            try:
-                check(s)
-                passed += 1
-            except Exception as e:  # report every check, then fail as a whole
-                failed += 1
-                print("FAILED %s: %r" % (check.__name__, e))
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    return run_checks("larkspin_", checks)
 
 
 if __name__ == "__main__":

@@ -123,45 +123,6 @@ def measure(s, dpi, folder, builtin, line_expected):
                if any(sum(c) < 200 for c in first[yy][found["item_left"] + 2 * high:column])]
         found["text"] = ink[-1] - ink[0] + 1 if ink else 0
     return found
-    r = runs(row, left)
-    found["fill"] = r[0][1]
-    found["shadow"] = r[1][1] if len(r) > 1 else 0
-    found["highlight"] = r[2][1] if len(r) > 2 and r[2][0] == WHITE else 0
-    width = found["fill"]
-    # The picture stands on the margin's bottom edge: the lowest row of the shadow line.
-    shadow_x = left + width
-    bottom = max(i for i in range(h) if plain[i][shadow_x] == r[1][0])
-    factor = dpi // 96 if dpi % 96 == 0 else 0
-    if factor:
-        ph = len(builtin) * factor
-        bad = [(px, py) for py in range(ph) for px in range(width)
-               if plain[bottom - ph + 1 + py][left + px] != builtin[py // factor][px // factor]]
-        found["picture_bad"] = bad[:5]
-    # The highlighted item: its rows in a column right of the margin, and where it starts.
-    column = left + width + 2 * line_expected + 20
-    back = plain[h // 2][column]
-    colours = [c for c in set(first[yy][column] for yy in range(h)) if c != back]
-    chosen = None
-    for c in colours:
-        rows = highlighted_rows(first, column, c)
-        if rows and rows[-1] - rows[0] + 1 == len(rows) and len(rows) >= 10:
-            chosen = c
-            break
-    if chosen is not None:
-        rows1 = highlighted_rows(first, column, chosen)
-        rows2 = highlighted_rows(second, column, chosen)
-        found["item1"] = (rows1[0], len(rows1))
-        found["item2"] = (rows2[0], len(rows2)) if rows2 else None
-        item_row = first[rows1[0] + 1]
-        found["item_left"] = next(i for i, c in enumerate(item_row) if c == chosen)
-        found["gap"] = found["item_left"] - (left + width + 2 * line_expected)
-        # The caption of the second item (not highlighted in this shot): the rows with
-        # dark ink right of the image column.
-        top2, high = rows1[0] + len(rows1), len(rows1)
-        ink = [yy for yy in range(top2, top2 + high)
-               if any(sum(c) < 200 for c in first[yy][found["item_left"] + 2 * high:column])]
-        found["text"] = ink[-1] - ink[0] + 1 if ink else 0
-    return found
 
 
 def main():

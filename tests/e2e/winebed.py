@@ -284,3 +284,21 @@ def read_log(path):
                 records.append(cur)
                 cur = None
     return records
+
+
+def run_checks(prefix, checks):
+    """Runs each check in a session of its own, named prefix + the check's name, reports
+    every failure and then the count; the exit code: 0 when all passed. A check is a
+    function taking the session, or a (name, function) pair."""
+    passed = failed = 0
+    for check in checks:
+        name, run = check if isinstance(check, tuple) else (check.__name__, check)
+        with Session(prefix + name) as s:
+            try:
+                run(s)
+                passed += 1
+            except Exception as e:  # report every check, then fail as a whole
+                failed += 1
+                print("FAILED %s: %r" % (name, e))
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
