@@ -16,28 +16,10 @@
 #include "longfolder.h"
 #include "shell_items.h"
 #include "test_files.h"
+#include "test_listing.h"
 #include "utf.h"
 
 namespace {
-
-struct Listing {
-    TObjectList entries;
-    Listing() = default;
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-    ~Listing() { FreeObjectLists(entries); }
-    const TObjectItem* Find(const std::string& caption) const {
-        for (const TObjectItem& entry : entries) {
-            if (entry.Caption == caption) return &entry;
-        }
-        return nullptr;
-    }
-    std::set<std::string> CaptionSet() const {
-        std::set<std::string> captions;
-        for (const TObjectItem& entry : entries) captions.insert(entry.Caption);
-        return captions;
-    }
-};
 
 std::string LevelName(int level, std::size_t length) {
     std::string name = "L" + std::to_string(100 + level).substr(1);

@@ -12,48 +12,9 @@
 #include "listing.h"
 #include "shell_items.h"
 #include "test_files.h"
+#include "test_listing.h"
 
 namespace {
-
-// A listing whose entries' lists are freed when the test is done with it.
-struct Listing {
-    TObjectList entries;
-    Listing() = default;
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-    ~Listing() {
-        for (TObjectItem& entry : entries) FreeIdList(entry.IdList);
-    }
-    std::vector<std::string> Captions() const {
-        std::vector<std::string> captions;
-        for (const TObjectItem& entry : entries) captions.push_back(entry.Caption);
-        return captions;
-    }
-    std::set<std::string> CaptionSet() const {
-        const std::vector<std::string> captions = Captions();
-        return std::set<std::string>(captions.begin(), captions.end());
-    }
-    const TObjectItem* Find(const std::string& caption) const {
-        for (const TObjectItem& entry : entries) {
-            if (entry.Caption == caption) return &entry;
-        }
-        return nullptr;
-    }
-};
-
-std::string ParsingName(PCIDLIST_ABSOLUTE absolute) {
-    STRRET name{};
-    // The desktop names any absolute list, though the call is typed for its children.
-    if (FAILED(TestDesktop()->GetDisplayNameOf(reinterpret_cast<PCUITEMID_CHILD>(absolute), SHGDN_FORPARSING,
-                                               &name)))
-        return std::string();
-    char text[MAX_PATH * 2] = {};
-    if (name.uType == STRRET_WSTR) {
-        WideCharToMultiByte(CP_ACP, 0, name.pOleStr, -1, text, sizeof(text), nullptr, nullptr);
-        CoTaskMemFree(name.pOleStr);
-    }
-    return text;
-}
 
 // Every behaviour on real folders holds for both ways of fetching the facts.
 class ReadFolderTest : public testing::TestWithParam<TFactSource> {
@@ -105,7 +66,7 @@ TEST_P(ReadFolderTest, SingleEntryWithItsAbsoluteList) {
     ASSERT_EQ(listing.entries.size(), 1u);
     const TObjectItem& entry = listing.entries[0];
     EXPECT_EQ(entry.Caption, "only.txt");
-    EXPECT_EQ(ParsingName(entry.IdList), root + "\\only.txt");
+    EXPECT_EQ(ParsingNameOf(entry.IdList), root + "\\only.txt");
     EXPECT_FALSE(entry.Folder);
     EXPECT_TRUE(entry.Expandable);
 }

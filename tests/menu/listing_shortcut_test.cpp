@@ -16,6 +16,7 @@
 #include "shell_items.h"
 #include "test_bytes.h"
 #include "test_files.h"
+#include "test_listing.h"
 
 namespace {
 
@@ -45,17 +46,6 @@ int LoadSpy::fileInfoByList = 0;
 int LoadSpy::iconMappings = 0;
 ImportHook* LoadSpy::fileInfo = nullptr;
 ImportHook* LoadSpy::mapping = nullptr;
-
-struct Listing {
-    TObjectList entries;
-    ~Listing() { FreeObjectLists(entries); }
-    const TObjectItem* Find(const std::string& caption) const {
-        for (const TObjectItem& entry : entries) {
-            if (entry.Caption == caption) return &entry;
-        }
-        return nullptr;
-    }
-};
 
 }  // namespace
 
