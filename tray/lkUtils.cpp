@@ -1,13 +1,13 @@
 #include "lkUtils.h"
 
+#include <utility>
+
 #include "cfile.h"
 #include "cpidl.h"
 #include "designator.h"
-#include "handles.h"
 #include "listfile.h"
 #include "shortcut.h"
 #include "textbytes.h"
-#include "traycore.h"
 
 namespace {
 
@@ -22,65 +22,44 @@ int ReadInteger(const TListFile& file, const std::string& section, const char* k
     return ReadListInteger(ReadValue(file, section, key, std::string()));
 }
 
-// One section resolved: usable or not, and what it hands on.
-struct Resolved {
-    bool usable = false;
-    int kind = kEntryFolderMenu;
-    std::string programPath;
-    std::string parameter;
-    bool needsPidlPrefix = false;
-};
-
 // Type "lk": the "Parameter" value is a folder designator; "sf:" names a shortcut in the
-// "sflinks" folder beside listFile.
-Resolved ResolveFolderMenu(const TListFile& file, const std::string& listFile, const std::string& section,
-                           UniqueIcon& icon) {
-    Resolved entry;
+// "sflinks" folder beside listFile. The entry's target is what larkspin is started with.
+// False when the designator names no folder.
+bool ResolveFolderMenu(const TListFile& file, const std::string& listFile, const std::string& section,
+                       TTrayEntry& entry) {
     const std::string designator = ReadValue(file, section, "Parameter", std::string());
     const Designator parsed = ParseDesignator(designator);
     switch (parsed.kind) {
         case DesignatorKind::IdList: {
             UniqueIdList list(TextToIdList(parsed.payload));
-            if (list && IsValidIdList(list.get())) {
-                entry.usable = true;
-                icon.reset(IconForIdList(list.get(), icon.release()));
-            }
-            entry.parameter = parsed.payload;
-            entry.needsPidlPrefix = true;
-            break;
+            if (!list || !IsValidIdList(list.get())) return false;
+            entry.Target = "pidl:" + parsed.payload;
+            entry.Icon.reset(IconForIdList(list.get(), entry.Icon.release()));
+            return true;
         }
         case DesignatorKind::Shortcut: {
             UniqueIdList list(ShortcutToIdList(SfLinkPath(listFile, parsed.payload)));
-            if (list && IsValidIdList(list.get())) {
-                entry.usable = true;
-                entry.parameter = IdListToText(list.get());
-                icon.reset(IconForIdList(list.get(), icon.release()));
-            }
-            entry.needsPidlPrefix = true;
-            break;
+            if (!list || !IsValidIdList(list.get())) return false;
+            entry.Target = "pidl:" + IdListToText(list.get());
+            entry.Icon.reset(IconForIdList(list.get(), entry.Icon.release()));
+            return true;
         }
         case DesignatorKind::Path:
-            if (FolderExists(designator)) {
-                entry.usable = true;
-                icon.reset(IconForFolder(designator, icon.release()));
-            }
-            entry.parameter = designator;
             break;
     }
-    return entry;
+    if (!FolderExists(designator)) return false;
+    entry.Target = designator;
+    entry.Icon.reset(IconForFolder(designator, entry.Icon.release()));
+    return true;
 }
 
-// Type "app": the "Filename" value names the program.
-Resolved ResolveProgram(const TListFile& file, const std::string& section, UniqueIcon& icon) {
-    Resolved entry;
-    entry.kind = kEntryProgram;
-    entry.programPath = FindProgram(ReadValue(file, section, "Filename", std::string()));
-    if (!entry.programPath.empty()) {
-        entry.usable = true;
-        entry.parameter = ReadValue(file, section, "Parameter", std::string());
-        icon.reset(IconForProgram(entry.programPath, icon.release()));
-    }
-    return entry;
+// Type "app": the "Filename" value names the program. False when it is not found.
+bool ResolveProgram(const TListFile& file, const std::string& section, TTrayEntry& entry) {
+    entry.Target = FindProgram(ReadValue(file, section, "Filename", std::string()));
+    if (entry.Target.empty()) return false;
+    entry.Parameter = ReadValue(file, section, "Parameter", std::string());
+    entry.Icon.reset(IconForProgram(entry.Target, entry.Icon.release()));
+    return true;
 }
 
 }  // namespace
@@ -117,18 +96,21 @@ void ReadTrayList(const std::string& listFile, const TTrayEntryCallback& addEntr
         const std::string type = AsciiLowerCase(ReadValue(list, section, "Type", "lk"));
         std::string iconFile = ReadValue(list, section, "IconFile", std::string());
         int iconIndex = ReadInteger(list, section, "IconIndex");
-        // Held here until the entry is handed over: a dropped entry's icon is destroyed.
-        UniqueIcon icon(LoadExplicitIcon(iconFile, iconIndex));
+        TTrayEntry entry;
+        // Held by the entry until it is handed over: a dropped entry's icon is destroyed.
+        entry.Icon.reset(LoadExplicitIcon(iconFile, iconIndex));
 
-        Resolved entry;
+        bool usable = false;
         if (type == "lk") {
-            entry = ResolveFolderMenu(list, listFile, section, icon);
+            entry.Kind = TEntryKind::FolderMenu;
+            usable = ResolveFolderMenu(list, listFile, section, entry);
         } else if (type == "app") {
-            entry = ResolveProgram(list, section, icon);
+            entry.Kind = TEntryKind::Program;
+            usable = ResolveProgram(list, section, entry);
         }
-        if (!entry.usable) continue;
+        if (!usable) continue;
 
-        const std::string hint = ReadValue(list, section, "Hint", section);
-        addEntry(entry.programPath, entry.parameter, hint, entry.kind, entry.needsPidlPrefix, icon.release());
+        entry.Hint = ReadValue(list, section, "Hint", section);
+        addEntry(std::move(entry));
     }
 }

@@ -7,12 +7,26 @@
 #include <functional>
 #include <string>
 
-// Called once per usable entry, in file order. programPath is used for programs only;
-// parameter is the designator (without its "pidl:" when needsPidlPrefix is set) or the
-// program's parameters. The icon (0 for none) passes to the callee, which destroys it.
-using TTrayEntryCallback =
-    std::function<void(const std::string& programPath, const std::string& parameter, const std::string& hint,
-                       int kind, bool needsPidlPrefix, HICON icon)>;
+#include "handles.h"
+#include "traycore.h"
+
+// One usable entry, as the list reader hands it to the tray form.
+struct TTrayEntry {
+    TEntryKind Kind = TEntryKind::FolderMenu;
+    // A folder menu: the designator larkspin is started with ("pidl:" and a list's text
+    // form, or a folder path). A program: its full path as found.
+    std::string Target;
+    // A program: its "Parameter" value. Empty for a folder menu.
+    std::string Parameter;
+    // The entry's small icon, or none.
+    UniqueIcon Icon;
+    // The tooltip: "Hint", or the section name when the key is missing.
+    std::string Hint;
+};
+
+// Called once per usable entry, in file order; the entry, its icon with it, passes to
+// the callee.
+using TTrayEntryCallback = std::function<void(TTrayEntry entry)>;
 
 // Reads the list file section by section and hands every usable entry to addEntry, its
 // texts in UTF-8 whichever encoding the file was saved in (TListFile). A missing file

@@ -47,19 +47,14 @@ void Tnimbeckmainform::FormShow(TComponent*) {
 
 void Tnimbeckmainform::ShowTrayIcons() {
     ReadTrayList(ProgramFolder() + "nimbeck.lst",
-                 [this](const std::string& programPath, const std::string& parameter, const std::string& hint,
-                        int kind, bool needsPidlPrefix, HICON icon) {
-                     AddtolkList(programPath, parameter, hint, kind, needsPidlPrefix, icon);
-                 });
+                 [this](TTrayEntry entry) { AddtolkList(std::move(entry)); });
 }
 
-void Tnimbeckmainform::AddtolkList(const std::string& programPath, const std::string& parameter,
-                                   const std::string& hint, int kind, bool needsPidlPrefix, HICON icon) {
-    // The component takes the icon first, so that it is destroyed whatever follows.
+void Tnimbeckmainform::AddtolkList(TTrayEntry entry) {
     auto trayIcon = std::make_unique<TRxTrayIcon>();
-    trayIcon->SetHint(hint);
-    trayIcon->SetIcon(icon);
-    TrayArray.push_back(MakeTrayRecord(ProgramFolder(), programPath, parameter, kind, needsPidlPrefix));
+    trayIcon->SetHint(entry.Hint);
+    trayIcon->SetIcon(entry.Icon.release());
+    TrayArray.push_back(MakeTrayRecord(ProgramFolder(), entry.Kind, entry.Target, entry.Parameter));
     trayIcon->Tag = static_cast<int>(TrayArray.size() - 1);
     trayIcon->OnDblClick = [this](TComponent* sender) { TrayItemDblClick(sender); };
     trayIcon->OnClick = [this](TComponent* sender, TMouseButton button, TShiftState shift, int x, int y) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "form.h"
+#include "lkUtils.h"
 #include "menus.h"
 #include "traycore.h"
 #include "trayicon.h"
@@ -26,9 +27,9 @@ public:
     void FormShow(TComponent* sender);
     // Reads "nimbeck.lst" beside the program file.
     void ShowTrayIcons();
-    // The entry callback of the list reader: one record and one tray component.
-    void AddtolkList(const std::string& programPath, const std::string& parameter, const std::string& hint,
-                     int kind, bool needsPidlPrefix, HICON icon);
+    // The entry callback of the list reader: one record and one tray component, which
+    // takes the entry's icon.
+    void AddtolkList(TTrayEntry entry);
     void TrayItemClick(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void TrayItemDblClick(TComponent* sender);
     void Ausfhren1Click(TComponent* sender);

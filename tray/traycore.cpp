@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "designator.h"
 #include "textbytes.h"
 
 int ReadListInteger(const std::string& text) {
@@ -31,14 +32,16 @@ std::string QuoteArgument(const std::string& text) {
     return '"' + text + '"';
 }
 
-TTrayRecord MakeTrayRecord(const std::string& programFolder, const std::string& programPath,
-                           const std::string& parameter, int kind, bool needsPidlPrefix) {
+TTrayRecord MakeTrayRecord(const std::string& programFolder, TEntryKind kind, const std::string& target,
+                           const std::string& parameter) {
     TTrayRecord record;
-    if (kind == kEntryFolderMenu) {
+    if (kind == TEntryKind::FolderMenu) {
         record.ProgramFile = programFolder + "larkspin.exe";
-        record.Parameters = needsPidlPrefix ? "pidl:" + parameter : QuoteArgument(parameter);
+        // larkspin reads a path as its first argument only; a list's text goes as written.
+        const bool path = ParseDesignator(target).kind == DesignatorKind::Path;
+        record.Parameters = path ? QuoteArgument(target) : target;
     } else {
-        record.ProgramFile = programPath;
+        record.ProgramFile = target;
         record.Parameters = parameter;
     }
     return record;

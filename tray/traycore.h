@@ -6,9 +6,11 @@
 
 #include "cstring.h"
 
-// Entry kinds handed from the list reader to the tray form.
-constexpr int kEntryFolderMenu = 0;  // Type "lk": starts larkspin with a folder designator
-constexpr int kEntryProgram = 1;     // Type "app": starts the entry's own program
+// What a usable entry of the list file starts.
+enum class TEntryKind {
+    FolderMenu = 0,  // Type "lk": larkspin with a folder designator
+    Program = 1,     // Type "app": the entry's own program
+};
 
 // An integer value of the list file: "0x"/"0X" and at least one more character reads
 // the rest as hexadecimal; otherwise leading blanks, an optional sign, then a decimal
@@ -33,9 +35,8 @@ struct TTrayRecord {
 };
 
 // The record for one usable entry. programFolder is the tray loader's own folder (with
-// its trailing "\"): folder menus start "larkspin.exe" from there with the designator,
-// "pidl:" put in front when needsPidlPrefix is set, and a plain path quoted when it
-// holds blanks so that larkspin gets it as one argument. Programs start programPath
-// with the parameter unchanged.
-TTrayRecord MakeTrayRecord(const std::string& programFolder, const std::string& programPath,
-                           const std::string& parameter, int kind, bool needsPidlPrefix);
+// its trailing "\"). A folder menu starts "larkspin.exe" from there with target, its
+// designator, as the one argument: a path in quotes when it holds blanks, a "pidl:"
+// designator as it is. A program starts target, its path, with parameter unchanged.
+TTrayRecord MakeTrayRecord(const std::string& programFolder, TEntryKind kind, const std::string& target,
+                           const std::string& parameter);

@@ -147,11 +147,10 @@ ImportHook* ReaderSpy::extract = nullptr;
 ImportHook* ReaderSpy::destroy = nullptr;
 
 struct Entry {
-    std::string programPath;
+    std::string target;
     std::string parameter;
     std::string hint;
-    int kind = -1;
-    bool needsPidlPrefix = false;
+    TEntryKind kind{};
     HICON icon = nullptr;
     Colour colour = Colour::None;
 };
@@ -176,9 +175,10 @@ protected:
     std::string ListPath() const { return folder_ + "nimbeck.lst"; }
 
     TTrayEntryCallback Recorder() {
-        return [this](const std::string& programPath, const std::string& parameter, const std::string& hint,
-                      int kind, bool needsPidlPrefix, HICON icon) {
-            entries_.push_back({programPath, parameter, hint, kind, needsPidlPrefix, icon, IconColour(icon)});
+        return [this](TTrayEntry entry) {
+            HICON icon = entry.Icon.release();
+            entries_.push_back(
+                {entry.Target, entry.Parameter, entry.Hint, entry.Kind, icon, IconColour(icon)});
         };
     }
 
@@ -229,24 +229,22 @@ TEST_F(TrayListTest, WorkedExample) {
     ASSERT_EQ(e.size(), 4u) << Hints(e);
 
     EXPECT_EQ(e[0].hint, "Desktop");
-    EXPECT_EQ(e[0].kind, kEntryFolderMenu);
-    EXPECT_EQ(e[0].parameter, WindowsFolder());
-    EXPECT_FALSE(e[0].needsPidlPrefix);
+    EXPECT_EQ(e[0].kind, TEntryKind::FolderMenu);
+    EXPECT_EQ(e[0].target, WindowsFolder());  // a path goes on without a prefix
+    EXPECT_EQ(e[0].parameter, "");
     EXPECT_NE(e[0].icon, nullptr);
 
     EXPECT_EQ(e[1].hint, "Computer|all drives");
-    EXPECT_EQ(e[1].parameter, kMyComputerText);
-    EXPECT_TRUE(e[1].needsPidlPrefix);
+    EXPECT_EQ(e[1].target, std::string("pidl:") + kMyComputerText);
     EXPECT_NE(e[1].icon, nullptr);
 
     EXPECT_EQ(e[2].hint, "Control");
-    EXPECT_EQ(e[2].parameter, controlText);
-    EXPECT_TRUE(e[2].needsPidlPrefix);
+    EXPECT_EQ(e[2].target, "pidl:" + controlText);
     EXPECT_EQ(e[2].colour, Colour::Blue) << ColourName(e[2].colour);
 
     EXPECT_EQ(e[3].hint, "Editor");
-    EXPECT_EQ(e[3].kind, kEntryProgram);
-    EXPECT_EQ(AsciiLowerCase(e[3].programPath), AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe"));
+    EXPECT_EQ(e[3].kind, TEntryKind::Program);
+    EXPECT_EQ(AsciiLowerCase(e[3].target), AsciiLowerCase(WindowsFolder() + "\\system32\\notepad.exe"));
     EXPECT_EQ(e[3].parameter, "C:\\AUTOEXEC.BAT");
     EXPECT_NE(e[3].icon, nullptr);
     EXPECT_TRUE(FileExists(shell32));
@@ -290,14 +288,14 @@ TEST_F(TrayListTest, KeysAndValues) {
              win + "\r\n");
     ASSERT_EQ(Hints(e), "NoType;Upper;Mixed;AppCase;Blanks;single quoted;;" + longHint.substr(0, 2047) +
                             ";lower keys;Last;");
-    EXPECT_EQ(e[0].kind, kEntryFolderMenu);
-    EXPECT_EQ(e[3].kind, kEntryProgram);
+    EXPECT_EQ(e[0].kind, TEntryKind::FolderMenu);
+    EXPECT_EQ(e[3].kind, TEntryKind::Program);
     EXPECT_EQ(e[3].parameter, "");
-    EXPECT_EQ(e[4].kind, kEntryProgram);
+    EXPECT_EQ(e[4].kind, TEntryKind::Program);
     EXPECT_EQ(e[4].parameter, "x y");
-    EXPECT_EQ(e[5].parameter, win);
+    EXPECT_EQ(e[5].target, win);
     EXPECT_EQ(e[7].hint.size(), 2047u);
-    EXPECT_EQ(e[8].kind, kEntryProgram);
+    EXPECT_EQ(e[8].kind, TEntryKind::Program);
     EXPECT_EQ(e[8].parameter, "p");
 }
 
@@ -596,19 +594,17 @@ TEST_F(TrayListTest, FolderDesignators) {
                          "\r\n"
                          "[PidlWord]\r\nParameter=pidl\r\n");
     ASSERT_EQ(Hints(e), "Pidl;PidlCaps;PidlIcon;Sf;SfCaps;PathIcon;");
-    EXPECT_EQ(e[0].parameter, kMyComputerText);
-    EXPECT_TRUE(e[0].needsPidlPrefix);
+    EXPECT_EQ(e[0].target, std::string("pidl:") + kMyComputerText);
     EXPECT_NE(e[0].colour, Colour::None);
     EXPECT_NE(e[0].colour, Colour::Red);
-    EXPECT_EQ(e[1].parameter, "1f50e04fd020ea3a6910a2d808002b30309d");  // payload unchanged
+    EXPECT_EQ(e[1].target,
+              "pidl:1f50e04fd020ea3a6910a2d808002b30309d");  // prefix in lower case, payload unchanged
     EXPECT_EQ(e[2].colour, Colour::Red);
-    EXPECT_EQ(e[3].parameter, kMyComputerText);  // the target's text form, not the name
-    EXPECT_TRUE(e[3].needsPidlPrefix);
+    EXPECT_EQ(e[3].target, std::string("pidl:") + kMyComputerText);  // the target's text form, not the name
     EXPECT_NE(e[3].icon, nullptr);
-    EXPECT_EQ(e[4].parameter, driveText);
+    EXPECT_EQ(e[4].target, "pidl:" + driveText);
     EXPECT_EQ(e[4].colour, Colour::Red);
-    EXPECT_EQ(e[5].parameter, "C:\\windows");
-    EXPECT_FALSE(e[5].needsPidlPrefix);
+    EXPECT_EQ(e[5].target, "C:\\windows");  // a path goes on without a prefix
     EXPECT_EQ(e[5].colour, Colour::Red);
 }
 
@@ -639,8 +635,8 @@ TEST_F(TrayListTest, ManyUnnamedItemsDroppedDeepListsKept) {
              "\r\n[Many]\r\nParameter=pidl:" + unknown.substr(0, 2040) +
              "\r\n[Deep]\r\nParameter=pidl:" + deepText + "\r\n[DeepLink]\r\nParameter=sf:Deep.lnk\r\n");
     ASSERT_EQ(Hints(e), "Deep;DeepLink;");
-    EXPECT_EQ(e[0].parameter, deepText);
-    EXPECT_EQ(e[1].parameter, deepText);
+    EXPECT_EQ(e[0].target, "pidl:" + deepText);
+    EXPECT_EQ(e[1].target, "pidl:" + deepText);
 }
 
 TEST_F(TrayListTest, Programs) {
@@ -679,13 +675,13 @@ TEST_F(TrayListTest, Programs) {
     ASSERT_EQ(Hints(e), "Search;Full;Key;Gone;");
     EXPECT_EQ(e[0].parameter, "a b");
     EXPECT_NE(e[0].icon, nullptr);
-    EXPECT_EQ(e[1].programPath, self);
+    EXPECT_EQ(e[1].target, self);
     EXPECT_NE(e[1].icon, nullptr);
-    EXPECT_EQ(e[2].programPath, self);
+    EXPECT_EQ(e[2].target, self);
     EXPECT_EQ(e[2].colour, Colour::Yellow);
-    EXPECT_EQ(e[3].programPath, "C:\\no such folder\\gone.exe");
+    EXPECT_EQ(e[3].target, "C:\\no such folder\\gone.exe");
     EXPECT_EQ(e[3].parameter, "x");
-    EXPECT_EQ(e[3].kind, kEntryProgram);
+    EXPECT_EQ(e[3].kind, TEntryKind::Program);
 }
 
 // A search result that does not fit into the buffer is asked for again, never cut.
@@ -771,10 +767,7 @@ TEST_F(TrayListTest, CommandLinesRecorded) {
                            "with blank\r\n"
                            "[App]\r\nType=app\r\nFilename=notepad.exe\r\nParameter=C:\\a b.txt\r\n"
                            "[AppNoParameter]\r\nType=app\r\nFilename=notepad.exe\r\n");
-        ReadTrayList(ListPath(), [&form](const std::string& programPath, const std::string& parameter,
-                                         const std::string& hint, int kind, bool prefix, HICON icon) {
-            form.AddtolkList(programPath, parameter, hint, kind, prefix, icon);
-        });
+        ReadTrayList(ListPath(), [&form](TTrayEntry entry) { form.AddtolkList(std::move(entry)); });
         ASSERT_EQ(TrayArray.size(), 6u);
         ASSERT_EQ(form.TrayIcons.size(), 6u);
         const std::string larkspin = ProgramFolder() + "larkspin.exe";

@@ -116,32 +116,35 @@ TEST(QuoteArgument, Table) {
 
 TEST(MakeTrayRecord, CommandLines) {
     struct Case {
-        const char* path;
+        TEntryKind kind;
+        const char* target;
         const char* parameter;
-        int kind;
-        bool prefix;
         const char* file;
         const char* parameters;
     };
     const char* folder = "C:\\tools\\";
     const Case cases[] = {
-        // Identifier list: "pidl:" in lower case, payload as written.
-        {"", "1F50E04FD020EA3A6910A2D808002B30309D", kEntryFolderMenu, true, "C:\\tools\\larkspin.exe",
+        // Identifier list: the designator as the reader handed it on, payload as written.
+        {TEntryKind::FolderMenu, "pidl:1F50E04FD020EA3A6910A2D808002B30309D", "", "C:\\tools\\larkspin.exe",
          "pidl:1F50E04FD020EA3A6910A2D808002B30309D"},
-        {"", "", kEntryFolderMenu, true, "C:\\tools\\larkspin.exe", "pidl:"},
+        {TEntryKind::FolderMenu, "pidl:", "", "C:\\tools\\larkspin.exe", "pidl:"},
+        // A payload with blanks goes as written, unquoted.
+        {TEntryKind::FolderMenu, "pidl:14 00", "", "C:\\tools\\larkspin.exe", "pidl:14 00"},
         // A path goes on without a prefix, in quotes when it holds blanks.
-        {"", "C:\\windows", kEntryFolderMenu, false, "C:\\tools\\larkspin.exe", "C:\\windows"},
-        {"", "C:\\My Files", kEntryFolderMenu, false, "C:\\tools\\larkspin.exe", "\"C:\\My Files\""},
-        // The program path of a folder menu is not used.
-        {"C:\\x.exe", "C:\\", kEntryFolderMenu, false, "C:\\tools\\larkspin.exe", "C:\\"},
+        {TEntryKind::FolderMenu, "C:\\windows", "", "C:\\tools\\larkspin.exe", "C:\\windows"},
+        {TEntryKind::FolderMenu, "C:\\My Files", "", "C:\\tools\\larkspin.exe", "\"C:\\My Files\""},
+        {TEntryKind::FolderMenu, "C:\\My pidl:x", "", "C:\\tools\\larkspin.exe", "\"C:\\My pidl:x\""},
+        // The parameter of a folder menu is not used.
+        {TEntryKind::FolderMenu, "C:\\", "x", "C:\\tools\\larkspin.exe", "C:\\"},
         // Programs: path as found, parameter untouched (blanks and all).
-        {"C:\\windows\\notepad.exe", "C:\\a b.txt", kEntryProgram, false, "C:\\windows\\notepad.exe",
+        {TEntryKind::Program, "C:\\windows\\notepad.exe", "C:\\a b.txt", "C:\\windows\\notepad.exe",
          "C:\\a b.txt"},
-        {"C:\\windows\\notepad.exe", "", kEntryProgram, false, "C:\\windows\\notepad.exe", ""},
+        {TEntryKind::Program, "C:\\windows\\notepad.exe", "", "C:\\windows\\notepad.exe", ""},
+        {TEntryKind::Program, "C:\\Program Files\\x.exe", "pidl:14", "C:\\Program Files\\x.exe", "pidl:14"},
     };
     for (const Case& c : cases) {
-        const TTrayRecord r = MakeTrayRecord(folder, c.path, c.parameter, c.kind, c.prefix);
-        EXPECT_EQ(r.ProgramFile, c.file) << c.parameter;
-        EXPECT_EQ(r.Parameters, c.parameters) << c.parameter;
+        const TTrayRecord r = MakeTrayRecord(folder, c.kind, c.target, c.parameter);
+        EXPECT_EQ(r.ProgramFile, c.file) << c.target;
+        EXPECT_EQ(r.Parameters, c.parameters) << c.target;
     }
 }

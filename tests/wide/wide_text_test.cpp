@@ -239,20 +239,17 @@ TEST_F(WideText, ListReader) {
                                               "\r\n[App]\r\nType=app\r\nFilename=" + program +
                                               "\r\nParameter=\"" + kNames[4] + "\" " + kNames[0] + "\r\n");
     struct Entry {
-        std::string programPath, parameter, hint;
-        int kind;
+        std::string target, parameter, hint;
+        TEntryKind kind;
     };
     std::vector<Entry> entries;
-    ReadTrayList(root_ + "nimbeck.lst",
-                 [&entries](const std::string& programPath, const std::string& parameter,
-                            const std::string& entryHint, int kind, bool, HICON icon) {
-                     entries.push_back({programPath, parameter, entryHint, kind});
-                     if (icon != nullptr) DestroyIcon(icon);
-                 });
+    ReadTrayList(root_ + "nimbeck.lst", [&entries](TTrayEntry entry) {
+        entries.push_back({entry.Target, entry.Parameter, entry.Hint, entry.Kind});
+    });
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].parameter, folder);
+    EXPECT_EQ(entries[0].target, folder);
     EXPECT_EQ(entries[0].hint, hint);
-    EXPECT_EQ(entries[1].programPath, program);
+    EXPECT_EQ(entries[1].target, program);
     EXPECT_EQ(entries[1].parameter, "\"" + kNames[4] + "\" " + kNames[0]);
     EXPECT_EQ(entries[1].hint, "App");
 }
