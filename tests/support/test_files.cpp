@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 TempFolder::TempFolder(const std::string& stem) {
     static std::atomic<int> serial{0};
@@ -90,4 +91,30 @@ void MakeFolder(const std::string& path, DWORD attributes) {
     if (attributes != FILE_ATTRIBUTE_NORMAL) {
         EXPECT_TRUE(SetFileAttributesW(AnyLengthPath(path).c_str(), attributes)) << path;
     }
+}
+
+void SetHostMode(const std::string& path, const char* mode) {
+    using UnixNameFn = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixNameFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    ASSERT_NE(unixName, nullptr) << "runs under Wine only";
+    char* name = unixName(std::wstring(path.begin(), path.end()).c_str());
+    ASSERT_NE(name, nullptr);
+    std::string command = std::string("start.exe /unix /bin/chmod ") + mode + " \"" + name + "\"";
+    HeapFree(GetProcessHeap(), 0, name);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    const bool wantReadOnly = std::strcmp(mode, "555") == 0;
+    for (int i = 0; i < 100; ++i) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (((attributes & FILE_ATTRIBUTE_READONLY) != 0) == wantReadOnly) return;
+        Sleep(50);
+    }
+    FAIL() << "mode of " << path << " not changed";
 }

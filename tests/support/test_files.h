@@ -37,3 +37,8 @@ std::string WriteFileBytes(const std::string& path, const std::vector<std::uint8
 // A file holding one byte, or an empty folder, with these attributes.
 void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 void MakeFolder(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+
+// Wine ignores the read-only attribute when it is set on a folder, but reports it for a
+// folder that nobody may write to: sets the mode of the folder's host file ("555" makes
+// it read-only, "755" writable again) and waits until Wine reports the change.
+void SetHostMode(const std::string& path, const char* mode);
