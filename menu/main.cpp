@@ -13,15 +13,13 @@
 #include "apperror.h"
 #include "application.h"
 #include "comerror.h"
-#include "cpidl.h"
-#include "designator.h"
 #include "dpiscale.h"
 #include "globals.h"
 #include "handles.h"
 #include "lkcore.h"
 #include "mainform.h"
+#include "resolver.h"
 #include "screendpi.h"
-#include "shortcut.h"
 #include "utf.h"
 
 POINT MenuPoint{0, 0};
@@ -214,27 +212,9 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
     const std::string argument = Params.size() > 1 ? Params[1] : std::string();
     const std::string program = Params.empty() ? Application.ExeName() : Params[0];
     // The root list is held here until it passes to the root record.
-    UniqueIdList root;
-    if (argument.empty()) {
-        root.reset(GetPath(DesktopFolder.Get(), ExtractFileDir(program)));
-    } else {
-        const Designator designator = ParseDesignator(argument);
-        switch (designator.kind) {
-            case DesignatorKind::IdList:
-                root.reset(TextToIdList(designator.payload));
-                if (!IsValidIdList(root.get())) root.reset();
-                break;
-            case DesignatorKind::Shortcut:
-                root.reset(ShortcutToIdList(SfLinkPath(program, designator.payload)));
-                break;
-            case DesignatorKind::Path: {
-                std::string path = designator.payload;
-                if (path.back() != '\\') path += '\\';
-                root.reset(GetPath(DesktopFolder.Get(), path));
-                break;
-            }
-        }
-    }
+    UniqueIdList root = ResolveDesignator(argument, MenuRootRules(program),
+                                          TShellParse{DesktopFolder.Get(), Application.Handle()})
+                            .List;
 
     if (!root || !DesktopFolder) {
         RootRecord.IdList = root.release();
@@ -262,20 +242,7 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
 }
 
 LPITEMIDLIST Tlarkspinmainform::GetPath(IShellFolder* folder, const std::string& path) {
-    if (folder == nullptr) return nullptr;
-    ULONG attributes = SFGAO_FOLDER | kNotExpandableMask;
-    ULONG parsed = 0;
-    PIDLIST_RELATIVE handedBack = nullptr;
-    std::wstring wide = Utf8ToWide(path);
-    const HRESULT hr =
-        folder->ParseDisplayName(Application.Handle(), nullptr, &wide[0], &parsed, &handedBack, &attributes);
-    // What a failed call leaves in the list is not ours; a success code other than S_OK
-    // is not accepted, but a list handed back with it is still ours to free.
-    if (FAILED(hr)) return nullptr;
-    UniqueRelativeList list(handedBack);
-    if (hr != S_OK) return nullptr;
-    if ((attributes & SFGAO_FOLDER) == 0 || (attributes & kNotExpandableMask) != 0) return nullptr;
-    return list.release();
+    return ParseOpenableFolder(folder, Application.Handle(), path);
 }
 
 HIMAGELIST GetSystemImageList() {

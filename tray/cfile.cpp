@@ -118,8 +118,3 @@ std::string FindProgram(const std::string& name) {
     // The name comes from the list file: an error text quotes a bounded piece of it.
     return ReadDefaultText(registry, kAppPathsKey + QuotedInput(name));
 }
-
-bool FolderExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}

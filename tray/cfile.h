@@ -1,5 +1,5 @@
 #pragma once
-// Program lookup, folder test and icon extraction for the tray loader's entries. Paths
+// Program lookup and icon extraction for the tray loader's entries. Paths
 // and names are UTF-8; the system is asked through its wide calls.
 #include <windows.h>
 
@@ -36,6 +36,3 @@ std::string FindProgram(const std::string& name);
 // A result that does not fit is asked for again with the size the system reports, so
 // it is never cut; empty when the search finds nothing.
 std::string SearchProgram(const std::string& name, std::size_t bufferChars);
-
-// True when path names an existing folder.
-bool FolderExists(const std::string& path);

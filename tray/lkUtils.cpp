@@ -4,9 +4,8 @@
 
 #include "cfile.h"
 #include "cpidl.h"
-#include "designator.h"
 #include "listfile.h"
-#include "shortcut.h"
+#include "resolver.h"
 #include "textbytes.h"
 
 namespace {
@@ -22,34 +21,20 @@ int ReadInteger(const TListFile& file, const std::string& section, const char* k
     return ReadListInteger(ReadValue(file, section, key, std::string()));
 }
 
-// Type "lk": the "Parameter" value is a folder designator; "sf:" names a shortcut in the
-// "sflinks" folder beside listFile. The entry's target is what larkspin is started with.
-// False when the designator names no folder.
+// Type "lk": the "Parameter" value is a folder designator, resolved by the tray's rules
+// ("sflinks" beside listFile). False when it names no folder.
 bool ResolveFolderMenu(const TListFile& file, const std::string& listFile, const std::string& section,
                        TTrayEntry& entry) {
-    const std::string designator = ReadValue(file, section, "Parameter", std::string());
-    const Designator parsed = ParseDesignator(designator);
-    switch (parsed.kind) {
-        case DesignatorKind::IdList: {
-            UniqueIdList list(TextToIdList(parsed.payload));
-            if (!list || !IsValidIdList(list.get())) return false;
-            entry.Target = "pidl:" + parsed.payload;
-            entry.Icon.reset(IconForIdList(list.get(), entry.Icon.release()));
-            return true;
-        }
-        case DesignatorKind::Shortcut: {
-            UniqueIdList list(ShortcutToIdList(SfLinkPath(listFile, parsed.payload)));
-            if (!list || !IsValidIdList(list.get())) return false;
-            entry.Target = "pidl:" + IdListToText(list.get());
-            entry.Icon.reset(IconForIdList(list.get(), entry.Icon.release()));
-            return true;
-        }
-        case DesignatorKind::Path:
-            break;
+    const TResolvedFolder folder =
+        ResolveDesignator(ReadValue(file, section, "Parameter", std::string()), TrayEntryRules(listFile));
+    if (!folder.Resolved) return false;
+    entry.Target = folder.HandOn;
+    // A list's or a shortcut target's icon; a path has its folder's.
+    if (folder.List) {
+        entry.Icon.reset(IconForIdList(folder.List.get(), entry.Icon.release()));
+    } else {
+        entry.Icon.reset(IconForFolder(folder.Plan.Text, entry.Icon.release()));
     }
-    if (!FolderExists(designator)) return false;
-    entry.Target = designator;
-    entry.Icon.reset(IconForFolder(designator, entry.Icon.release()));
     return true;
 }
 

@@ -17,11 +17,7 @@
 #include <vector>
 
 #include "handles.h"
-
-// The attribute bits that keep a folder from being opened as a submenu: link, shared,
-// read-only, hidden.
-constexpr ULONG kNotExpandableMask = SFGAO_LINK | SFGAO_SHARE | SFGAO_READONLY | SFGAO_HIDDEN;
-static_assert(kNotExpandableMask == 0x000F0000, "exactly the four display bits");
+#include "resolver.h"  // kNotExpandableMask: the bits that keep a folder from being a submenu
 
 // A record of the item table (and, inside a listing, of its private relative lists).
 struct TMenuRecord {

@@ -1,5 +1,5 @@
-// libFuzzer target for folder designators: the kind and payload of any text, and the
-// paths built from a program path and a shortcut name.
+// libFuzzer target for folder designators: the kind and payload of any text, the paths
+// built from a program path and a shortcut name, and what each program's rules make of it.
 #include <cstdint>
 #include <string>
 
@@ -40,5 +40,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(folder.empty() ? base.find('\\') == std::string::npos
                               : folder.back() == '\\' && base.find('\\', folder.size()) == std::string::npos);
     FUZZ_CHECK(SfLinkPath(base, name) == folder + "sflinks\\" + name);
+
+    // Under either program's rules, with the first half as the base file and the rest as
+    // a shortcut target's text: the step works on what the kind says, and what is handed
+    // on to larkspin is never a shortcut designator; a path goes on as written.
+    for (const TDesignatorRules& rules : {MenuRootRules(base), TrayEntryRules(base)}) {
+        const TDesignatorPlan plan = PlanDesignator(text, rules);
+        FUZZ_CHECK(plan.Parsed.kind == designator.kind && plan.Parsed.payload == designator.payload);
+        switch (plan.Step) {
+            case TResolveStep::DecodeText:
+                FUZZ_CHECK(plan.Text == designator.payload && plan.ListMustBeValid);
+                break;
+            case TResolveStep::ReadShortcut:
+                FUZZ_CHECK(plan.Text == SfLinkPath(base, designator.payload));
+                break;
+            case TResolveStep::ParseShellFolder:
+                FUZZ_CHECK(text.empty() ? plan.Text == folder
+                                        : plan.Text == text || plan.Text == text + "\\");
+                break;
+            case TResolveStep::TestFolder:
+                FUZZ_CHECK(plan.Text == text);
+                break;
+        }
+        const std::string handOn = HandOnDesignator(plan, name);
+        FUZZ_CHECK(ParseDesignator(handOn).kind != DesignatorKind::Shortcut);
+        if (designator.kind == DesignatorKind::Path) FUZZ_CHECK(handOn == text);
+    }
     return 0;
 }

@@ -249,6 +249,95 @@ TEST(Designator, ExtractFileDirTable) {
     for (const Case& c : cases) EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
 }
 
+// What resolving takes under each program's rules: larkspin's command-line argument
+// (beside C:\Progs\larkspin.exe) and nimbeck's "Parameter" (beside D:\Lists\nimbeck.lst).
+// The shell's part of each step runs in resolver_test under Wine.
+TEST(Designator, PlanForBothPrograms) {
+    const TDesignatorRules menu = MenuRootRules("C:\\Progs\\larkspin.exe");
+    const TDesignatorRules tray = TrayEntryRules("D:\\Lists\\nimbeck.lst");
+    using S = TResolveStep;
+    struct Case {
+        const TDesignatorRules& rules;
+        const char* designator;
+        TResolveStep step;
+        const char* text;
+        bool mustBeValid;
+        const char* handOn;  // with "AB" as the text form of a shortcut's target
+    };
+    const Case cases[] = {
+        // A list's text form: decoded as written, valid or nothing, in both programs.
+        {menu, "pidl:1400/31C3", S::DecodeText, "1400/31C3", true, "pidl:1400/31C3"},
+        {tray, "pidl:1400/31C3", S::DecodeText, "1400/31C3", true, "pidl:1400/31C3"},
+        {tray, "PIDL:1f50", S::DecodeText, "1f50", true, "pidl:1f50"},
+        {tray, "Pidl: 14 ", S::DecodeText, " 14 ", true, "pidl: 14 "},
+        {menu, "pidl:", S::DecodeText, "", true, "pidl:"},
+        {tray, "pidl:", S::DecodeText, "", true, "pidl:"},
+        // A shortcut beside each program's own base; only the tray tests its target.
+        {menu, "sf:Drives.lnk", S::ReadShortcut, "C:\\Progs\\sflinks\\Drives.lnk", false, "pidl:AB"},
+        {tray, "sf:Drives.lnk", S::ReadShortcut, "D:\\Lists\\sflinks\\Drives.lnk", true, "pidl:AB"},
+        {tray, "SF:My Link", S::ReadShortcut, "D:\\Lists\\sflinks\\My Link", true, "pidl:AB"},
+        {menu, "Sf:", S::ReadShortcut, "C:\\Progs\\sflinks\\", false, "pidl:AB"},
+        {tray, "sf:pidl:14", S::ReadShortcut, "D:\\Lists\\sflinks\\pidl:14", true, "pidl:AB"},
+        // A path: larkspin's shell parse gets a trailing "\", nimbeck's test the path as is.
+        {menu, "C:\\Data", S::ParseShellFolder, "C:\\Data\\", false, "C:\\Data"},
+        {tray, "C:\\Data", S::TestFolder, "C:\\Data", false, "C:\\Data"},
+        {menu, "C:\\Data\\", S::ParseShellFolder, "C:\\Data\\", false, "C:\\Data\\"},
+        {tray, "C:\\Data\\", S::TestFolder, "C:\\Data\\", false, "C:\\Data\\"},
+        {menu, "C:", S::ParseShellFolder, "C:\\", false, "C:"},
+        {tray, "C:", S::TestFolder, "C:", false, "C:"},
+        {menu, "C:\\My Files", S::ParseShellFolder, "C:\\My Files\\", false, "C:\\My Files"},
+        {tray, "C:\\My Files", S::TestFolder, "C:\\My Files", false, "C:\\My Files"},
+        // Not a prefix: a path.
+        {menu, "pidl", S::ParseShellFolder, "pidl\\", false, "pidl"},
+        {tray, "sf", S::TestFolder, "sf", false, "sf"},
+        {menu, " pidl:14", S::ParseShellFolder, " pidl:14\\", false, " pidl:14"},
+        {tray, " sf:a.lnk", S::TestFolder, " sf:a.lnk", false, " sf:a.lnk"},
+        // Empty: larkspin's own folder; for nimbeck an empty path, which names no folder.
+        {menu, "", S::ParseShellFolder, "C:\\Progs\\", false, ""},
+        {tray, "", S::TestFolder, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        const TDesignatorPlan plan = PlanDesignator(c.designator, c.rules);
+        const char* program = &c.rules == &menu ? "larkspin" : "nimbeck";
+        EXPECT_EQ(plan.Step, c.step) << program << ": " << c.designator;
+        EXPECT_EQ(plan.Text, c.text) << program << ": " << c.designator;
+        EXPECT_EQ(plan.ListMustBeValid, c.mustBeValid) << program << ": " << c.designator;
+        EXPECT_EQ(HandOnDesignator(plan, "AB"), c.handOn) << program << ": " << c.designator;
+        // What larkspin is handed is never a shortcut designator; a path reads back as
+        // the same path.
+        const Designator handedOn = ParseDesignator(HandOnDesignator(plan, "AB"));
+        const bool path = plan.Parsed.kind == DesignatorKind::Path;
+        EXPECT_EQ(handedOn.kind, path ? DesignatorKind::Path : DesignatorKind::IdList) << c.designator;
+    }
+    // The rules themselves: where they differ, and nowhere else.
+    EXPECT_TRUE(menu.EmptyNamesBaseFolder);
+    EXPECT_FALSE(tray.EmptyNamesBaseFolder);
+    EXPECT_EQ(menu.PathTest, TPathTest::ShellFolder);
+    EXPECT_EQ(tray.PathTest, TPathTest::FolderExists);
+    EXPECT_FALSE(menu.ShortcutTargetMustBeValid);
+    EXPECT_TRUE(tray.ShortcutTargetMustBeValid);
+    EXPECT_FALSE(menu.HandOn);
+    EXPECT_TRUE(tray.HandOn);
+}
+
+// The rules are independent of each other: an empty designator names the base folder
+// under either path test, and only the shell's parse adds a "\".
+TEST(Designator, RulesCombine) {
+    TDesignatorRules rules = TrayEntryRules("D:\\Lists\\nimbeck.lst");
+    rules.EmptyNamesBaseFolder = true;
+    TDesignatorPlan plan = PlanDesignator("", rules);
+    EXPECT_EQ(plan.Step, TResolveStep::TestFolder);
+    EXPECT_EQ(plan.Text, "D:\\Lists\\");
+    rules.PathTest = TPathTest::ShellFolder;
+    rules.BaseFile = "nimbeck.lst";  // no folder: the empty text, given no "\"
+    plan = PlanDesignator("", rules);
+    EXPECT_EQ(plan.Step, TResolveStep::ParseShellFolder);
+    EXPECT_EQ(plan.Text, "");
+    rules.ShortcutTargetMustBeValid = false;
+    EXPECT_FALSE(PlanDesignator("sf:x", rules).ListMustBeValid);
+    EXPECT_TRUE(PlanDesignator("pidl:x", rules).ListMustBeValid);  // a list's text always
+}
+
 namespace {
 
 // A shortcut file's start: header, flags, and (when list is given) the list section whose

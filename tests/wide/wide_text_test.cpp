@@ -19,6 +19,7 @@
 #include "errortext.h"
 #include "listing.h"
 #include "lkUtils.h"
+#include "resolver.h"
 #include "shortcut.h"
 #include "utf.h"
 
