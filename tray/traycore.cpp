@@ -37,7 +37,8 @@ TTrayRecord MakeTrayRecord(const std::string& programFolder, TEntryKind kind, co
     TTrayRecord record;
     if (kind == TEntryKind::FolderMenu) {
         record.ProgramFile = programFolder + "larkspin.exe";
-        // larkspin reads a path as its first argument only; a list's text goes as written.
+        // larkspin reads only its first argument, so a path with blanks goes in quotes; a
+        // "pidl:" designator goes exactly as the list reader handed it on.
         const bool path = ParseDesignator(target).kind == DesignatorKind::Path;
         record.Parameters = path ? QuoteArgument(target) : target;
     } else {
