@@ -26,32 +26,11 @@
  *
  * Build (needs libx11-dev and libxtst-dev): cc -O2 -o mapwatch mapwatch.c -lXtst -lX11
  */
-#define _POSIX_C_SOURCE 200809L
-#include <X11/Xlib.h>
+#include "xwatch.h"
+/* The watcher's own headers come after the shared ones, which set the POSIX level. */
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <errno.h>
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 #include <sys/select.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
-
-static int ignore_errors(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    return 0; /* a window may be gone by the time its class is asked for */
-}
 
 static int class_matches(Display* display, Window window, const char* wanted) {
     if (wanted == NULL || wanted[0] == '\0') return 1;
@@ -104,31 +83,6 @@ static void press(Display* display, const char* name) {
     XFlush(display);
 }
 
-static long peak_kb(pid_t pid) {
-    char path[64];
-    snprintf(path, sizeof(path), "/proc/%d/status", (int)pid);
-    FILE* file = fopen(path, "r");
-    if (file == NULL) return -1;
-    char line[256];
-    long value = -1;
-    while (fgets(line, sizeof(line), file) != NULL) {
-        if (strncmp(line, "VmHWM:", 6) == 0) {
-            value = strtol(line + 6, NULL, 10);
-            break;
-        }
-    }
-    fclose(file);
-    return value;
-}
-
-static void pause_seconds(double seconds) {
-    struct timespec t;
-    t.tv_sec = (time_t)seconds;
-    t.tv_nsec = (long)((seconds - (double)t.tv_sec) * 1e9);
-    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-    }
-}
-
 int main(int argc, char** argv) {
     const char* wanted = NULL;
     double timeout = 120;
@@ -172,13 +126,8 @@ int main(int argc, char** argv) {
     struct timespec wall;
     clock_gettime(CLOCK_REALTIME, &wall);
     const double start = now();
-    const pid_t child = fork();
+    const pid_t child = start_program(display, argv + i);
     if (child < 0) return 2;
-    if (child == 0) {
-        close(ConnectionNumber(display));
-        execvp(argv[i], argv + i);
-        _exit(127);
-    }
 
     printf("start_realtime %ld.%06ld\n", (long)wall.tv_sec, wall.tv_nsec / 1000);
     int ok = 1;
@@ -219,20 +168,7 @@ int main(int argc, char** argv) {
         pause_seconds(0.15);
     }
     /* A program that stays up once its menu is closed is ended: its figures are taken. */
-    double give_up = now() + 1;
-    int sig = SIGTERM;
-    while (waitpid(child, NULL, WNOHANG) == 0) {
-        if (now() > give_up) {
-            kill(child, sig);
-            if (sig == SIGKILL) {
-                waitpid(child, NULL, 0);
-                break;
-            }
-            sig = SIGKILL;
-            give_up = now() + 2;
-        }
-        pause_seconds(0.05);
-    }
+    end_program(child, 1);
     XCloseDisplay(display);
     return ok ? 0 : 1;
 }

@@ -37,7 +37,7 @@ for exe in "${exes[@]}"; do
   [ -f "$exe" ] || { echo "start_to_menu: $exe missing: cmake --build $build" >&2; exit 2; }
 done
 watch="$build/bench/mapwatch"
-if [ ! -x "$watch" ] || [ bench/mapwatch.c -nt "$watch" ]; then
+if [ ! -x "$watch" ] || [ bench/mapwatch.c -nt "$watch" ] || [ bench/xwatch.h -nt "$watch" ]; then
   cc -O2 -o "$watch" bench/mapwatch.c -lXtst -lX11 ||
     { echo "start_to_menu: building mapwatch needs libx11-dev and libxtst-dev" >&2; exit 2; }
 fi
