@@ -10,7 +10,7 @@
  *     -n NAME     the area's window title (default "Wine System Tray")
  *     -t SECONDS  give up waiting after this long (default 120)
  *     -q COMMAND  end the program with this shell command (e.g. a taskkill that sends
- *                 WM_CLOSE); without it, or when the program is still running 10 s
+ *                 WM_CLOSE); without it, or when the program is still running 30 s
  *                 later, it is ended (SIGTERM, and SIGKILL 2 s later)
  *     -v          print every map, unmap and resize of the area ("event SECONDS KIND WIDTH")
  *
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     fflush(stdout);
 
     if (quit != NULL && system(quit) != 0) fprintf(stderr, "traywatch: %s failed\n", quit);
-    end_program(child, 10);
+    end_program(child, quit != NULL ? 30 : 0);
     /* The events that came meanwhile are still queued: an unmap is not missed. */
     const double unmapped = wait_area(display, 0, now() + 10, start, 0);
     if (unmapped < 0) {
