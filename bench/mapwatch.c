@@ -30,7 +30,6 @@
 /* The watcher's own headers come after the shared ones, which set the POSIX level. */
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <sys/select.h>
 
 static int class_matches(Display* display, Window window, const char* wanted) {
     if (wanted == NULL || wanted[0] == '\0') return 1;
@@ -48,7 +47,6 @@ static int class_matches(Display* display, Window window, const char* wanted) {
 /* Waits for the next map of a matching override-redirect window; its time, or -1 when
  * none came before the deadline or the program ended. */
 static double wait_map(Display* display, const char* wanted, double deadline, pid_t child) {
-    const int fd = ConnectionNumber(display);
     for (;;) {
         while (XPending(display) > 0) {
             XEvent event;
@@ -58,16 +56,7 @@ static double wait_map(Display* display, const char* wanted, double deadline, pi
             if (!event.xmap.override_redirect) continue;
             if (class_matches(display, event.xmap.window, wanted)) return when;
         }
-        const double left = deadline - now();
-        if (left <= 0) return -1;
-        if (waitpid(child, NULL, WNOHANG) == child) return -1;
-        fd_set read_set;
-        FD_ZERO(&read_set);
-        FD_SET(fd, &read_set);
-        /* A short bound only so that a program that ended is noticed; events wake it. */
-        struct timeval wait = {0, 200000};
-        if (left < 0.2) wait.tv_usec = (suseconds_t)(left * 1e6);
-        if (select(fd + 1, &read_set, NULL, NULL, &wait) < 0 && errno != EINTR) return -1;
+        if (wait_events(display, deadline, child) < 0) return -1;
     }
 }
 

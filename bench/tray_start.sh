@@ -11,11 +11,10 @@
 #     RAW=file           also keep the raw figures (one line per run) in file
 #
 # On a busy machine run it as `nice -n -10 bash bench/tray_start.sh` (as root).
-# Needs the mingw build (nimbeck, tray_min), Wine, Xvfb, and for the X event watcher
+# Needs the mingw build (nimbeck, tray_min, popup_min), Wine, Xvfb, and for the X event watcher
 # bench/traywatch.c a C compiler with libx11-dev (compiled into BUILD_DIR/bench/traywatch
-# on first use). Uses the test bed of scripts/testbed.sh with a screen wide enough for
-# 100 icons of 20 pixels (Wine's area is never wider than the screen), and one copy of the
-# template prefix whose wineserver stays up (warm) for the whole run; everything is
+# on first use). Uses the warm test bed of bench/warmbed.sh on a screen wide enough for
+# 100 icons of 20 pixels (Wine's area is never wider than the screen); everything is
 # stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +25,7 @@ BEFORE=${BEFORE:-}
 
 nimbeck="$build/tray/nimbeck.exe"
 traymin="$build/bench/tray_min.exe"
-for exe in "$nimbeck" "$traymin" ${BEFORE:+"$BEFORE"}; do
+for exe in "$nimbeck" "$traymin" "$build/bench/popup_min.exe" ${BEFORE:+"$BEFORE"}; do
   [ -f "$exe" ] || { echo "tray_start: $exe missing: cmake --build $build" >&2; exit 2; }
 done
 watch="$build/bench/traywatch"
@@ -36,22 +35,8 @@ if [ ! -x "$watch" ] || [ bench/traywatch.c -nt "$watch" ] || [ bench/xwatch.h -
 fi
 
 export TESTBED_SCREEN=2560x1024x24
-source scripts/testbed.sh
-trap testbed_stop EXIT
-testbed_start "$build"
-run="$WINE_RUNS/tray_start"
-rm -rf "$run"
-mkdir -p "$run"
-cp -a "$WINE_TEMPLATE" "$run/prefix"
-export WINEPREFIX="$run/prefix"
-# A warm server and a warm desktop, as in start_to_menu.sh: an idle program keeps Wine's
-# desktop process (which also holds the notification area) up between runs.
-"$WINESERVER" -p
-"$WINE" cmd /c exit </dev/null >/dev/null 2>&1
-"$WINE" "$build/bench/popup_min.exe" 0 idle </dev/null >/dev/null 2>&1 &
-idle_pid=$!
-trap 'kill $idle_pid 2>/dev/null; testbed_stop' EXIT
-sleep 1
+source bench/warmbed.sh
+warmbed_start "$build" tray_start
 
 winpath() { echo "Z:$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" | tr / '\\'; }
 python3 tests/tray/make_icons.py "$run" red=E00000

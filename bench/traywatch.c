@@ -24,8 +24,6 @@
  * Build (needs libx11-dev): cc -O2 -o traywatch traywatch.c -lX11
  */
 #include "xwatch.h"
-/* The watcher's own headers come after the shared ones, which set the POSIX level. */
-#include <sys/select.h>
 
 static const char* gName = "Wine System Tray";
 static int gVerbose = 0;
@@ -70,7 +68,6 @@ static int area_state(Display* display, const XEvent* event, int* width) {
  * (min_width 0); the moment, or -1 when it did not come before the deadline or the program
  * (child, when not 0) ended first. */
 static double wait_area(Display* display, int min_width, double deadline, double start, pid_t child) {
-    const int fd = ConnectionNumber(display);
     for (;;) {
         while (XPending(display) > 0) {
             XEvent event;
@@ -82,16 +79,7 @@ static double wait_area(Display* display, int min_width, double deadline, double
             if (gVerbose) printf("event %.4f %s %d\n", when - start, state ? "mapped" : "unmapped", width);
             if (min_width > 0 ? state == 1 && width >= min_width : state == 0) return when;
         }
-        const double left = deadline - now();
-        if (left <= 0) return -1;
-        if (child != 0 && waitpid(child, NULL, WNOHANG) == child) return -1;
-        fd_set read_set;
-        FD_ZERO(&read_set);
-        FD_SET(fd, &read_set);
-        /* A short bound only so that a program that ended is noticed; events wake it. */
-        struct timeval wait = {0, 200000};
-        if (left < 0.2) wait.tv_usec = (suseconds_t)(left * 1e6);
-        if (select(fd + 1, &read_set, NULL, NULL, &wait) < 0 && errno != EINTR) return -1;
+        if (wait_events(display, deadline, child) < 0) return -1;
     }
 }
 

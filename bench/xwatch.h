@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -51,6 +52,23 @@ static long peak_kb(pid_t pid) {
     }
     fclose(file);
     return value;
+}
+
+/* Waits for the display's next events, at most until the deadline; 0 when the caller
+ * should look at the events again, -1 when the deadline has passed, the program (child,
+ * when not 0) has ended or the wait failed. */
+static int wait_events(Display* display, double deadline, pid_t child) {
+    const double left = deadline - now();
+    if (left <= 0) return -1;
+    if (child != 0 && waitpid(child, NULL, WNOHANG) == child) return -1;
+    const int fd = ConnectionNumber(display);
+    fd_set read_set;
+    FD_ZERO(&read_set);
+    FD_SET(fd, &read_set);
+    /* A short bound only so that a program that ended is noticed; events wake it. */
+    struct timeval wait = {0, 200000};
+    if (left < 0.2) wait.tv_usec = (suseconds_t)(left * 1e6);
+    return select(fd + 1, &read_set, NULL, NULL, &wait) < 0 && errno != EINTR ? -1 : 0;
 }
 
 /* Starts argv[0] with its arguments; the child does not keep the display's connection. */
