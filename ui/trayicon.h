@@ -2,7 +2,8 @@
 // A notification-area icon with a tooltip and mouse events (Shell_NotifyIconW). All
 // components of the process share one hidden window that receives their callback
 // messages; each icon has an identifier of its own, by which the window hands a message
-// to its component.
+// to its component. Like every window of this layer, the components belong to the
+// program's one user-interface thread.
 #include <windows.h>
 
 #include <functional>
