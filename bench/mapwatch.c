@@ -26,32 +26,10 @@
  *
  * Build (needs libx11-dev and libxtst-dev): cc -O2 -o mapwatch mapwatch.c -lXtst -lX11
  */
-#define _POSIX_C_SOURCE 200809L
-#include <X11/Xlib.h>
+#include "xwatch.h"
+/* The watcher's own headers come after the shared ones, which set the POSIX level. */
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <errno.h>
-#include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/select.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-static double now(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
-}
-
-static int ignore_errors(Display* display, XErrorEvent* error) {
-    (void)display;
-    (void)error;
-    return 0; /* a window may be gone by the time its class is asked for */
-}
 
 static int class_matches(Display* display, Window window, const char* wanted) {
     if (wanted == NULL || wanted[0] == '\0') return 1;
@@ -69,7 +47,6 @@ static int class_matches(Display* display, Window window, const char* wanted) {
 /* Waits for the next map of a matching override-redirect window; its time, or -1 when
  * none came before the deadline or the program ended. */
 static double wait_map(Display* display, const char* wanted, double deadline, pid_t child) {
-    const int fd = ConnectionNumber(display);
     for (;;) {
         while (XPending(display) > 0) {
             XEvent event;
@@ -79,16 +56,7 @@ static double wait_map(Display* display, const char* wanted, double deadline, pi
             if (!event.xmap.override_redirect) continue;
             if (class_matches(display, event.xmap.window, wanted)) return when;
         }
-        const double left = deadline - now();
-        if (left <= 0) return -1;
-        if (waitpid(child, NULL, WNOHANG) == child) return -1;
-        fd_set read_set;
-        FD_ZERO(&read_set);
-        FD_SET(fd, &read_set);
-        /* A short bound only so that a program that ended is noticed; events wake it. */
-        struct timeval wait = {0, 200000};
-        if (left < 0.2) wait.tv_usec = (suseconds_t)(left * 1e6);
-        if (select(fd + 1, &read_set, NULL, NULL, &wait) < 0 && errno != EINTR) return -1;
+        if (wait_events(display, deadline, child) < 0) return -1;
     }
 }
 
@@ -102,31 +70,6 @@ static void press(Display* display, const char* name) {
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XFlush(display);
-}
-
-static long peak_kb(pid_t pid) {
-    char path[64];
-    snprintf(path, sizeof(path), "/proc/%d/status", (int)pid);
-    FILE* file = fopen(path, "r");
-    if (file == NULL) return -1;
-    char line[256];
-    long value = -1;
-    while (fgets(line, sizeof(line), file) != NULL) {
-        if (strncmp(line, "VmHWM:", 6) == 0) {
-            value = strtol(line + 6, NULL, 10);
-            break;
-        }
-    }
-    fclose(file);
-    return value;
-}
-
-static void pause_seconds(double seconds) {
-    struct timespec t;
-    t.tv_sec = (time_t)seconds;
-    t.tv_nsec = (long)((seconds - (double)t.tv_sec) * 1e9);
-    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-    }
 }
 
 int main(int argc, char** argv) {
@@ -172,13 +115,8 @@ int main(int argc, char** argv) {
     struct timespec wall;
     clock_gettime(CLOCK_REALTIME, &wall);
     const double start = now();
-    const pid_t child = fork();
+    const pid_t child = start_program(display, argv + i);
     if (child < 0) return 2;
-    if (child == 0) {
-        close(ConnectionNumber(display));
-        execvp(argv[i], argv + i);
-        _exit(127);
-    }
 
     printf("start_realtime %ld.%06ld\n", (long)wall.tv_sec, wall.tv_nsec / 1000);
     int ok = 1;
@@ -219,20 +157,7 @@ int main(int argc, char** argv) {
         pause_seconds(0.15);
     }
     /* A program that stays up once its menu is closed is ended: its figures are taken. */
-    double give_up = now() + 1;
-    int sig = SIGTERM;
-    while (waitpid(child, NULL, WNOHANG) == 0) {
-        if (now() > give_up) {
-            kill(child, sig);
-            if (sig == SIGKILL) {
-                waitpid(child, NULL, 0);
-                break;
-            }
-            sig = SIGKILL;
-            give_up = now() + 2;
-        }
-        pause_seconds(0.05);
-    }
+    end_program(child, 1);
     XCloseDisplay(display);
     return ok ? 0 : 1;
 }

@@ -37,29 +37,13 @@ for exe in "${exes[@]}"; do
   [ -f "$exe" ] || { echo "start_to_menu: $exe missing: cmake --build $build" >&2; exit 2; }
 done
 watch="$build/bench/mapwatch"
-if [ ! -x "$watch" ] || [ bench/mapwatch.c -nt "$watch" ]; then
+if [ ! -x "$watch" ] || [ bench/mapwatch.c -nt "$watch" ] || [ bench/xwatch.h -nt "$watch" ]; then
   cc -O2 -o "$watch" bench/mapwatch.c -lXtst -lX11 ||
     { echo "start_to_menu: building mapwatch needs libx11-dev and libxtst-dev" >&2; exit 2; }
 fi
 
-source scripts/testbed.sh
-trap testbed_stop EXIT
-testbed_start "$build"
-run="$WINE_RUNS/start_to_menu"
-rm -rf "$run"
-mkdir -p "$run"
-cp -a "$WINE_TEMPLATE" "$run/prefix"
-export WINEPREFIX="$run/prefix"
-# A warm server: it stays up between runs, with Wine's background services started.
-"$WINESERVER" -p
-"$WINE" cmd /c exit </dev/null >/dev/null 2>&1
-# A warm desktop: Wine's desktop process ends about a second after its last program, and
-# a start that has to bring it up again pays 0.5-1 s more. An idle program keeps it up,
-# as a user's desktop always is.
-"$WINE" "$popup" 0 idle </dev/null >/dev/null 2>&1 &
-idle_pid=$!
-trap 'kill $idle_pid 2>/dev/null; testbed_stop' EXIT
-sleep 1
+source bench/warmbed.sh
+warmbed_start "$build" start_to_menu
 
 winpath() { echo "Z:$(cd "$1" && pwd)" | tr / '\\'; }
 make_files() {  # folder count

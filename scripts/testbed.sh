@@ -1,6 +1,8 @@
 # Sourced by test.sh and run.sh: a private Xvfb display and a ready Wine prefix template.
 #   testbed_start BUILD_DIR   starts Xvfb, makes the template prefix, exports DISPLAY,
-#                             WINE_TEMPLATE, WINE_RUNS
+#                             WINE_TEMPLATE, WINE_RUNS; the screen is 1280x1024, or
+#                             TESTBED_SCREEN (WIDTHxHEIGHTxDEPTH) where a benchmark needs
+#                             a wider one
 #   testbed_stop              ends every wineserver of the run and the Xvfb
 # The Wine settings (WINE, WINESERVER, WINEDEBUG, WINEDLLOVERRIDES) come from
 # wine-env.sh and are exported for everything the run starts.
@@ -19,7 +21,7 @@ testbed_start() {
   # pointer where a test put it when the last client leaves.
   local dispfile="$TESTBED_DIR/display"
   rm -f "$dispfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$dispfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${TESTBED_SCREEN:-1280x1024x24}" -noreset -nolisten tcp 3>"$dispfile" >/dev/null 2>&1 &
   TESTBED_XVFB_PID=$!
   local i
   for i in $(seq 1 100); do

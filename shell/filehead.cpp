@@ -11,13 +11,16 @@ bool ReadFileHead(const std::wstring& path, std::size_t limit, std::vector<std::
                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
-    bool ok = true;
-    if (fileSize != nullptr) {
-        LARGE_INTEGER size{};
-        ok = GetFileSizeEx(file.get(), &size) != FALSE;
-        *fileSize = ok ? static_cast<std::uint64_t>(size.QuadPart) : 0;
-    }
-    head.resize(limit);
+    LARGE_INTEGER size{};
+    const bool sized = GetFileSizeEx(file.get(), &size) != FALSE;
+    if (fileSize != nullptr) *fileSize = sized ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    bool ok = sized || fileSize == nullptr;
+    // The limits cover the largest directories a file can have (about a megabyte), the
+    // files are mostly a few kilobytes: the buffer is only as large as the file, since
+    // making and clearing a megabyte costs more than reading the file.
+    head.resize(sized && static_cast<std::uint64_t>(size.QuadPart) < limit
+                    ? static_cast<std::size_t>(size.QuadPart)
+                    : limit);
     std::size_t filled = 0;
     while (ok && filled < head.size()) {
         DWORD read = 0;

@@ -1,15 +1,17 @@
 #pragma once
-// A notification-area icon with a tooltip and mouse events (Shell_NotifyIconW). Each
-// component has a hidden window of its own that receives the icon's callback messages,
-// so every icon uses the identifier 0.
+// A notification-area icon with a tooltip and mouse events (Shell_NotifyIconW). All
+// components of the process share one hidden window that receives their callback
+// messages; each icon has an identifier of its own, by which the window hands a message
+// to its component. Like every window of this layer, the components belong to the
+// program's one user-interface thread.
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "component.h"
 #include "handles.h"
-#include "ownedwindow.h"
 
 enum TMouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 
@@ -29,7 +31,10 @@ using TTrayMouseEvent = std::function<void(TComponent*, TMouseButton, TShiftStat
 // at the DPI of the task bar, or at the system's DPI where that can't be asked.
 int TrayIconSize();
 
-class TRxTrayIcon : public TComponent, private TWindowHost {
+// The hidden window of the tray components (trayicon.cpp).
+class TTrayWindow;
+
+class TRxTrayIcon : public TComponent {
 public:
     TRxTrayIcon();
     ~TRxTrayIcon() override;  // removes the icon and destroys its handle
@@ -46,9 +51,15 @@ public:
     const std::string& Hint() const { return hint_; }
     // True while the icon is in the notification area.
     bool Shown() const { return shown_; }
-    HWND Handle() const { return window_.Handle(); }
-    // The message that brings the icon's mouse events to Handle() (lParam: the mouse
-    // message).
+    // The window that receives the callback messages of every tray component of the
+    // process: made with the first component, destroyed with the last (null when it
+    // can't be made). It is not meant as an owner of other windows.
+    HWND Handle() const;
+    // The icon's identifier in the notification area: unique among the process's
+    // components, never given twice while the process lives.
+    UINT Id() const { return id_; }
+    // The message that brings an icon's mouse events to Handle() (wParam: the icon's
+    // Id(), lParam: the mouse message).
     static constexpr UINT kCallbackMessage = WM_APP + 0x100;
 
     int Tag = 0;
@@ -59,7 +70,8 @@ public:
     TNotifyEvent OnDblClick;
 
 private:
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The window hands the component its callback messages and "TaskbarCreated".
+    friend class TTrayWindow;
     void HandleCallback(UINT mouseMessage);
     void MouseUp(TMouseButton button, TShiftState buttonState);
     bool Notify(DWORD action);
@@ -68,7 +80,9 @@ private:
     void Readd();
     void RemoveIcon();
 
-    TOwnedWindow window_{*this};
+    // Held by every component; the last one to go destroys the window.
+    std::shared_ptr<TTrayWindow> window_;
+    UINT id_ = 0;
     UniqueIcon icon_;  // goes before the window
     std::string hint_;
     bool shown_ = false;
