@@ -14,7 +14,8 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // three (U+00B9, U+00B2, U+00B3).
 bool IsPortNumber(const std::string& text) {
     if (text.size() == 1) return text[0] >= '1' && text[0] <= '9';
-    return text.size() == 2 && text[0] == '\xC2' && (text[1] == '\xB9' || text[1] == '\xB2' || text[1] == '\xB3');
+    return text.size() == 2 && text[0] == '\xC2' &&
+           (text[1] == '\xB9' || text[1] == '\xB2' || text[1] == '\xB3');
 }
 
 // The drive of a path such as "C:\x" or "C:x": two characters, a letter and a colon.
@@ -73,7 +74,8 @@ bool NamesDevice(const std::string& path) {
     if (StartsWithPrefix(path, "\\\\?\\") || StartsWithPrefix(path, "\\??\\")) {
         const std::string rest = path.substr(4);
         const bool drivePath = HasDrive(rest) && rest.size() >= 3 && IsSeparator(rest[2]);
-        const bool networkPath = AsciiStartsWithNoCase(rest, "unc") && rest.size() >= 4 && IsSeparator(rest[3]);
+        const bool networkPath =
+            AsciiStartsWithNoCase(rest, "unc") && rest.size() >= 4 && IsSeparator(rest[3]);
         if (!drivePath && !networkPath) return true;
         return IsDeviceName(LastComponent(rest));
     }

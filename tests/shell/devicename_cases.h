@@ -61,10 +61,10 @@ inline std::vector<Case> Names() {
         {"a.NUL", false},
         {".NUL", false},
         {"NULL", false},
-        {"COM\xC2\xB4", false},      // an acute accent after COM, not a digit
+        {"COM\xC2\xB4", false},          // an acute accent after COM, not a digit
         {"COM\xC2\xB9\xC2\xB9", false},  // two superscript ones
-        {"COM\xE2\x81\xB4", false},  // superscript four
-        {"COM\xEF\xBC\x91", false},  // a full-width one
+        {"COM\xE2\x81\xB4", false},      // superscript four
+        {"COM\xEF\xBC\x91", false},      // a full-width one
         {"", false},
         {".", false},
     };
@@ -83,9 +83,9 @@ inline std::vector<Case> Paths() {
         {"C:COM1", true},
         {"X:AUX.lnk", true},
         {"C:\\x\\NUL\\..\\NUL", true},
-        {"C:\\x\\NUL\\", true},    // a separator at the end does not hide the name
-        {"C:\\x\\NUL\\.", true},   // nor does a "." after it
-        {"C:\\x\\y\\..", false},  // C:\x
+        {"C:\\x\\NUL\\", true},     // a separator at the end does not hide the name
+        {"C:\\x\\NUL\\.", true},    // nor does a "." after it
+        {"C:\\x\\y\\..", false},    // C:\x
         {"C:\\x\\NUL\\..", false},  // C:\x
         {"C:\\COM1\\x", false},     // a folder so named: the file x opens
         {"C:\\COM1\\x.lnk", false},

@@ -25,8 +25,8 @@ TEST(DeviceName, PathsTable) {
 // Every device name stays one in any folder, in any case and with any extension; a name
 // that is none stays none there.
 TEST(DeviceName, NameInFolders) {
-    const char* const folders[] = {"C:\\", "C:\\a b\\", "D:/x/", "\\\\server\\share\\", "\\\\?\\C:\\x\\",
-                                   "relative\\", "Z:"};
+    const char* const folders[] = {"C:\\",           "C:\\a b\\",  "D:/x/", "\\\\server\\share\\",
+                                   "\\\\?\\C:\\x\\", "relative\\", "Z:"};
     for (const devicecases::Case& c : devicecases::Names()) {
         const std::string name = c.path;
         if (name.empty() || name == "." || name.find_first_of("\\/") != std::string::npos) continue;
