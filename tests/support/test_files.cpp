@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 TempFolder::TempFolder(const std::string& stem) {
     static std::atomic<int> serial{0};
@@ -90,4 +91,88 @@ void MakeFolder(const std::string& path, DWORD attributes) {
     if (attributes != FILE_ATTRIBUTE_NORMAL) {
         EXPECT_TRUE(SetFileAttributesW(AnyLengthPath(path).c_str(), attributes)) << path;
     }
+}
+
+namespace {
+
+// Waits up to five seconds for what shows once a host program has done its part.
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200; ++i) {
+        if (condition()) return true;
+        Sleep(25);
+    }
+    return condition();
+}
+
+// Whether the folder lists a file of that path (a FIFO has no attributes of its own).
+bool Listed(const std::string& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(AnyLengthPath(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& path) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (unixName == nullptr) return std::string();
+    char* host = unixName(AnyLengthPath(path).c_str());
+    if (host == nullptr) return std::string();
+    const std::string result = host;
+    HeapFree(GetProcessHeap(), 0, host);
+    return result;
+}
+
+bool StartHostProgram(const std::string& hostProgram, const std::vector<std::string>& arguments) {
+    std::string command = "\"" + hostProgram + "\"";
+    for (const std::string& argument : arguments) command += " \"" + argument + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+bool MakeHostFifo(const std::string& path) {
+    const std::string folder = HostPath(path.substr(0, path.rfind('\\')));
+    if (folder.empty()) return false;
+    const std::string host = folder + "/" + path.substr(path.rfind('\\') + 1);
+    return StartHostProgram("/usr/bin/mkfifo", {host}) && WaitFor([&] { return Listed(path); });
+}
+
+bool MakeHostLink(const std::string& path, const std::string& hostTarget) {
+    const std::string folder = HostPath(path.substr(0, path.rfind('\\')));
+    if (folder.empty()) return false;
+    const std::string host = folder + "/" + path.substr(path.rfind('\\') + 1);
+    return StartHostProgram("/bin/ln", {"-s", hostTarget, host}) && WaitFor([&] { return Listed(path); });
+}
+
+FifoHolder::FifoHolder(const std::string& path) : path_(path) {
+    const std::string host = HostPath(path);
+    if (host.empty()) return;
+    // The script opens the FIFO both ways (which does not wait for a partner), says so
+    // with a file, and keeps it open until told to stop or a minute has passed.
+    const std::string script = path + ".sh";
+    WriteFileBytes(
+        script, std::string("exec </dev/null >/dev/null 2>&1 3<>\"$1\"\n"
+                            ": > \"$1.open\"\n"
+                            "i=0\n"
+                            "while [ $i -lt 600 ] && [ ! -e \"$1.stop\" ]; do sleep 0.1; i=$((i+1)); done\n"
+                            "rm -f \"$1.open\" \"$1.stop\"\n"));
+    held_ = StartHostProgram("/bin/sh", {HostPath(script), host}) &&
+            WaitFor([&] { return Listed(path + ".open"); });
+}
+
+FifoHolder::~FifoHolder() {
+    if (!held_) return;
+    WriteFileBytes(path_ + ".stop", std::string());
+    WaitFor([&] { return !Listed(path_ + ".open"); });
 }
