@@ -10,10 +10,11 @@
 // (the rest of the file read as the list's); one whose section claims more than the file
 // holds; the whole shortcut under a device's name (COM1.lnk, made through the "\\?\" form,
 // which takes the name as it stands). Each file is read `rounds` times (default 5); the
-// program prints the first time, the median and whether a list came back.
+// program prints the first time, the median, the slowest and whether a list came back.
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -110,8 +111,8 @@ int main(int argc, char** argv) {
             times.push_back(NowMs() - start);
             gotList = list != nullptr;
         }
-        std::printf("%-40s first %9.3f ms  median %9.3f ms  %s\n", c.name, times[0], Median(times),
-                    gotList ? "list" : "null");
+        std::printf("%-40s first %9.3f ms  median %9.3f ms  slowest %9.3f ms  %s\n", c.name, times[0],
+                    Median(times), *std::max_element(times.begin(), times.end()), gotList ? "list" : "null");
     }
     CoUninitialize();
     return 0;
