@@ -27,7 +27,8 @@ struct Image {
         for (std::uint32_t i = 0; i < sectionCount; ++i) {
             const std::uint8_t* s = sections + 40 * i;
             const std::uint32_t start = Le32(s + 12);
-            if (start <= address && address - start < Le32(s + 16)) return file + Le32(s + 20) + (address - start);
+            if (start <= address && address - start < Le32(s + 16))
+                return file + Le32(s + 20) + (address - start);
         }
         return nullptr;
     }
@@ -97,13 +98,14 @@ void ReaderWalk(const std::uint8_t* file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const bool sound = ProgramResourcesAreSound(data, size);
     // The same judgement through a reader that hands the file over in small pieces.
-    const bool pieces = ProgramResourcesAreSound(size, [&](std::uint64_t offset, std::size_t count, std::uint8_t* out) {
-        FUZZ_CHECK(offset <= size && count <= size - offset);
-        for (std::size_t done = 0; done < count; done += 7) {
-            std::memcpy(out + done, data + offset + done, count - done < 7 ? count - done : 7);
-        }
-        return true;
-    });
+    const bool pieces =
+        ProgramResourcesAreSound(size, [&](std::uint64_t offset, std::size_t count, std::uint8_t* out) {
+            FUZZ_CHECK(offset <= size && count <= size - offset);
+            for (std::size_t done = 0; done < count; done += 7) {
+                std::memcpy(out + done, data + offset + done, count - done < 7 ? count - done : 7);
+            }
+            return true;
+        });
     FUZZ_CHECK(sound == pieces);
     if (sound) {
         FUZZ_CHECK(StartsLikeProgramFile(data, size));

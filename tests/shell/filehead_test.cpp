@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "devicename_cases.h"
 #include "devicename.h"
+#include "devicename_cases.h"
 #include "test_files.h"
 #include "utf.h"
 
@@ -62,13 +62,13 @@ TEST(OpenDiskFile, Kinds) {
     const std::string com1 = WriteFileBytes(temp.Path() + "\\COM1.lnk", std::string("a file"));
     const std::string folder = temp.Path() + "\\folder";
     MakeFolder(folder);
-    const HANDLE pipe =
-        CreateNamedPipeW(L"\\\\.\\pipe\\lk_filehead_test", PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
+    const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\lk_filehead_test", PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                         1, 64, 64, 0, nullptr);
     ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
 
     struct Case {
         std::string path;
-        TFileKind file;    // OpenDiskFile
+        TFileKind file;      // OpenDiskFile
         TFileKind orFolder;  // FileKindAt
     };
     std::vector<Case> cases = {

@@ -46,9 +46,9 @@ inline Bytes MadeProgram(std::uint32_t rgb = 0xE00000, bool pe32 = false) {
     entry(16, kDirectoryBit | 232, kDirectoryBit | 40);
     entry(24, 3, kDirectoryBit | 88);
     entry(32, 14, kDirectoryBit | 136);
-    const std::size_t names[3] = {40, 88, 136};    // name level of each type
+    const std::size_t names[3] = {40, 88, 136};       // name level of each type
     const std::size_t languages[3] = {64, 112, 160};  // their language level
-    const std::size_t data[3] = {184, 200, 216};   // their data entries
+    const std::size_t data[3] = {184, 200, 216};      // their data entries
     for (int i = 0; i < 3; ++i) {
         directory(names[i], 0, 1);
         entry(names[i] + 16, 1, kDirectoryBit | static_cast<std::uint32_t>(languages[i]));
@@ -102,7 +102,8 @@ inline Bytes MadeProgram(std::uint32_t rgb = 0xE00000, bool pe32 = false) {
     Put16(file, optional, pe32 ? 0x10B : 0x20B);
     Put32(file, optional + 32, 0x1000);  // section alignment
     Put32(file, optional + 36, 0x200);   // file alignment
-    Put32(file, optional + 56, kTreeAddress + static_cast<std::uint32_t>((treeSize + 0xFFF) & ~std::size_t{0xFFF}));
+    Put32(file, optional + 56,
+          kTreeAddress + static_cast<std::uint32_t>((treeSize + 0xFFF) & ~std::size_t{0xFFF}));
     Put32(file, optional + 60, kTreeFileOffset);  // size of the headers
     const std::size_t countField = optional + (pe32 ? 92 : 108);
     Put32(file, countField, 16);
@@ -129,7 +130,7 @@ struct Layout {
     std::size_t treeSection = 0;    // the entry of the section that holds the tree
     std::size_t tree = 0;           // the tree's root, as a file offset
     std::uint32_t treeAddress = 0;
-    std::size_t treeRoom = 0;       // bytes from the root to the section's end
+    std::size_t treeRoom = 0;  // bytes from the root to the section's end
 };
 
 inline Layout Locate(const Bytes& file) {
@@ -198,16 +199,19 @@ inline std::vector<Case> DamagedPrograms(const Bytes& good) {
     damaged("names of the icon groups counting 0xFFFF", [&](Bytes& b) { Put16(b, groupNames + 14, 0xFFFF); });
     damaged("icon group type's directory at 0x7FFFFFF0",
             [&](Bytes& b) { Put32(b, groupEntry + 4, kDirectoryBit | 0x7FFFFFF0); });
-    damaged("icon group's data entry at 0x7FFFFFF0", [&](Bytes& b) { Put32(b, groupLanguages + 16 + 4, 0x7FFFFFF0); });
+    damaged("icon group's data entry at 0x7FFFFFF0",
+            [&](Bytes& b) { Put32(b, groupLanguages + 16 + 4, 0x7FFFFFF0); });
     damaged("icon group's data at address 0x7FFFFFF0", [&](Bytes& b) { Put32(b, groupData, 0x7FFFFFF0); });
     damaged("icon group's data of 0x7FFFFFF0 bytes", [&](Bytes& b) { Put32(b, groupData + 4, 0x7FFFFFF0); });
     damaged("icon group counting 0xFFFF icons", [&](Bytes& b) { Put16(b, groupFile + 4, 0xFFFF); });
     damaged("icon group's data at the section's end", [&](Bytes& b) {
         Put32(b, groupData, l.treeAddress + static_cast<std::uint32_t>(l.treeRoom) - 2);
     });
-    damaged("directory at the section's end",
-            [&](Bytes& b) { Put32(b, groupEntry + 4, kDirectoryBit | static_cast<std::uint32_t>(l.treeRoom - 8)); });
-    damaged("a type's directory is the root (a loop)", [&](Bytes& b) { Put32(b, groupEntry + 4, kDirectoryBit); });
+    damaged("directory at the section's end", [&](Bytes& b) {
+        Put32(b, groupEntry + 4, kDirectoryBit | static_cast<std::uint32_t>(l.treeRoom - 8));
+    });
+    damaged("a type's directory is the root (a loop)",
+            [&](Bytes& b) { Put32(b, groupEntry + 4, kDirectoryBit); });
     damaged("a language directory leads back to its type's (a loop)", [&](Bytes& b) {
         Put32(b, groupLanguages + 16 + 4, kDirectoryBit | static_cast<std::uint32_t>(groupNames - l.tree));
     });
@@ -218,17 +222,20 @@ inline std::vector<Case> DamagedPrograms(const Bytes& good) {
     });
     damaged("a data entry where a type's directory belongs",
             [&](Bytes& b) { Put32(b, groupEntry + 4, Get32(good, groupLanguages + 16 + 4)); });
-    damaged("a name far past the section", [&](Bytes& b) { Put32(b, groupNames + 16, kDirectoryBit | 0x7FFFFFF0); });
+    damaged("a name far past the section",
+            [&](Bytes& b) { Put32(b, groupNames + 16, kDirectoryBit | 0x7FFFFFF0); });
     damaged("a name running past the section's end", [&](Bytes& b) {
         Put32(b, groupNames + 16, kDirectoryBit | static_cast<std::uint32_t>(l.treeRoom - 2));
         Put16(b, l.tree + l.treeRoom - 2, 0x40);
     });
     damaged("resource tree at address 0x7FFFFFF0", [&](Bytes& b) { Put32(b, l.resourceField, 0x7FFFFFF0); });
-    damaged("resource tree of 0x7FFFFFF0 bytes", [&](Bytes& b) { Put32(b, l.resourceField + 4, 0x7FFFFFF0); });
+    damaged("resource tree of 0x7FFFFFF0 bytes",
+            [&](Bytes& b) { Put32(b, l.resourceField + 4, 0x7FFFFFF0); });
     damaged("resource tree at its section's end", [&](Bytes& b) {
         Put32(b, l.resourceField, l.treeAddress + static_cast<std::uint32_t>(l.treeRoom));
     });
-    damaged("tree section's data of 0x7FFFFFF0 bytes", [&](Bytes& b) { Put32(b, l.treeSection + 16, 0x7FFFFFF0); });
+    damaged("tree section's data of 0x7FFFFFF0 bytes",
+            [&](Bytes& b) { Put32(b, l.treeSection + 16, 0x7FFFFFF0); });
     damaged("tree section's data at 0x7FFFFFF0", [&](Bytes& b) { Put32(b, l.treeSection + 20, 0x7FFFFFF0); });
     damaged("0xFFFF sections", [&](Bytes& b) { Put16(b, l.pe + 6, 0xFFFF); });
     damaged("optional header of 0xFFFF bytes", [&](Bytes& b) { Put16(b, l.pe + 20, 0xFFFF); });
