@@ -155,24 +155,25 @@ bool MakeHostLink(const std::string& path, const std::string& hostTarget) {
     return StartHostProgram("/bin/ln", {"-s", hostTarget, host}) && WaitFor([&] { return Listed(path); });
 }
 
-FifoHolder::FifoHolder(const std::string& path) : path_(path) {
+FifoHolder::FifoHolder(const std::string& path) {
     const std::string host = HostPath(path);
     if (host.empty()) return;
     // The script opens the FIFO both ways (which does not wait for a partner), says so
-    // with a file, and keeps it open until told to stop or a minute has passed.
-    const std::string script = path + ".sh";
+    // with a file beside itself, and keeps it open until told to stop or a minute has
+    // passed. Its files lie in a folder of their own, away from the FIFO's.
+    const std::string script = side_.Path() + "\\hold.sh";
     WriteFileBytes(
         script, std::string("exec </dev/null >/dev/null 2>&1 3<>\"$1\"\n"
-                            ": > \"$1.open\"\n"
+                            ": > \"$2/open\"\n"
                             "i=0\n"
-                            "while [ $i -lt 600 ] && [ ! -e \"$1.stop\" ]; do sleep 0.1; i=$((i+1)); done\n"
-                            "rm -f \"$1.open\" \"$1.stop\"\n"));
-    held_ = StartHostProgram("/bin/sh", {HostPath(script), host}) &&
-            WaitFor([&] { return Listed(path + ".open"); });
+                            "while [ $i -lt 600 ] && [ ! -e \"$2/stop\" ]; do sleep 0.1; i=$((i+1)); done\n"
+                            "rm -f \"$2/open\"\n"));
+    held_ = StartHostProgram("/bin/sh", {HostPath(script), host, HostPath(side_.Path())}) &&
+            WaitFor([&] { return Listed(side_.Path() + "\\open"); });
 }
 
 FifoHolder::~FifoHolder() {
     if (!held_) return;
-    WriteFileBytes(path_ + ".stop", std::string());
-    WaitFor([&] { return !Listed(path_ + ".open"); });
+    WriteFileBytes(side_.Path() + "\\stop", std::string());
+    WaitFor([&] { return !Listed(side_.Path() + "\\open"); });
 }

@@ -68,6 +68,6 @@ public:
     bool Held() const { return held_; }
 
 private:
-    std::string path_;
+    TempFolder side_{"fifoholder"};  // the holder's script and signs
     bool held_ = false;
 };
