@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,22 +35,6 @@ bool Write(const std::wstring& path, const Bytes& bytes) {
     DWORD written = 0;
     return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
-}
-
-Bytes Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool MakeShortcut(const std::string& link, const std::string& target) {
-    ComPtr<IShellLinkA> shell;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shell)))) {
-        return false;
-    }
-    ComPtr<IPersistFile> file;
-    if (FAILED(shell->SetPath(target.c_str())) || FAILED(shell.As(&file))) return false;
-    const std::wstring wide(link.begin(), link.end());
-    return SUCCEEDED(file->Save(wide.c_str(), TRUE));
 }
 
 // The shortcut with its list section's size raised by extra bytes.
@@ -77,7 +59,7 @@ int main(int argc, char** argv) {
         std::printf("cannot make a shortcut\n");
         return 1;
     }
-    const Bytes whole = Read(root + "\\whole.lnk");
+    const Bytes whole = ReadBytes(root + "\\whole.lnk");
     const std::size_t listEnd =
         kLinkListSizeOffset + 2 + (whole[kLinkListSizeOffset] | (whole[kLinkListSizeOffset + 1] << 8));
     const std::wstring wideRoot(root.begin(), root.end());

@@ -21,7 +21,7 @@ import sys
 import time
 
 from banner_test import KEY, error_box, menu_window
-from nimbeck_test import BLUE, GREEN, RED, icon_colours, icon_point, setup, tray_window
+from nimbeck_test import BLUE, GREEN, RED, icon_colours, setup, tray_window
 from winebed import click, crop_rgb, keys, mouse_move, read_log, run_checks, screenshot, visible_windows, wait_for
 
 SCREEN_WIDTH = 1280
@@ -58,6 +58,16 @@ def caption_rows(s, menu):
 def wait_drawn(s, menu, count, what):
     """Waits until the menu shows count caption lines (the menu's items are drawn)."""
     return wait_for(lambda: caption_rows(s, menu) == count, timeout=30, what=what + ": %d captions" % count)
+
+
+def start_menu(s, program, argument, at, count, what):
+    """Starts larkspin (program) with the argument at the pointer's place at and waits
+    until its menu there shows count captions; returns the process and the menu."""
+    mouse_move(*at)
+    p = s.start(program, [argument])
+    menu = wait_for(lambda: menu_at(at), timeout=60, what=what + ": the menu at the pointer")
+    wait_drawn(s, menu, count, what)
+    return p, menu
 
 
 class HeldFifo:
@@ -102,11 +112,7 @@ def device_folder(s):
 
 def check_device_folder_listed_and_chosen(s):
     folder, log, count, fifos = device_folder(s)
-    at = (200, 150)
-    mouse_move(*at)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    menu = wait_for(lambda: menu_at(at), timeout=30, what="the menu at the pointer")
-    wait_drawn(s, menu, count, "the device folder")
+    p, menu = start_menu(s, s.bin("menu/larkspin.exe"), s.winpath(folder), (200, 150), count, "the device folder")
     # The first item is the ordinary program: a click starts it.
     _, _, _, x, y, w, h = menu
     click(1, x + w // 2, y + h // (2 * count))
@@ -121,11 +127,7 @@ def check_device_folder_listed_and_chosen(s):
 
 def check_device_folder_ends_on_deactivation(s):
     folder, log, count, fifos = device_folder(s)
-    at = (260, 180)
-    mouse_move(*at)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    menu = wait_for(lambda: menu_at(at), timeout=30, what="the menu at the pointer")
-    wait_drawn(s, menu, count, "the device folder")
+    p, _ = start_menu(s, s.bin("menu/larkspin.exe"), s.winpath(folder), (260, 180), count, "the device folder")
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(30) == 0, "larkspin did not end when another program took the foreground"
     g.wait(30)
@@ -257,11 +259,7 @@ def check_larkspin_lists_damaged_programs(s):
         for extension in (".exe", ".ico"):
             with open(os.path.join(folder, kind + extension), "wb") as f:
                 f.write(data)
-    at = (220, 160)
-    mouse_move(*at)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    menu = wait_for(lambda: menu_at(at), timeout=30, what="the menu at the pointer")
-    wait_drawn(s, menu, 8, "the folder of damaged programs")
+    p, _ = start_menu(s, s.bin("menu/larkspin.exe"), s.winpath(folder), (220, 160), 8, "the damaged programs")
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(30) == 0
 
@@ -304,12 +302,8 @@ def check_sf_oversized_section(s):
     program = os.path.join(app, "larkspin_real.exe")
     shutil.copy(s.bin("menu/larkspin.exe"), program)
     for i, (name, rows) in enumerate((("big.lnk", 1), ("whole.lnk", 3))):
-        at = (300 + 40 * i, 300 + 40 * i)
-        mouse_move(*at)
         started = time.time()
-        q = s.start(program, ["sf:" + name])
-        menu = wait_for(lambda: menu_at(at), timeout=60, what="larkspin's menu for sf:" + name)
-        wait_drawn(s, menu, rows, "sf:" + name)
+        q, menu = start_menu(s, program, "sf:" + name, (300 + 40 * i, 300 + 40 * i), rows, "sf:" + name)
         print("     larkspin sf:%s: %d item(s) drawn after %.2f s" % (name, rows, time.time() - started))
         if rows == 1:
             assert menu[6] < 40, menu  # the one item "(Leer)"
