@@ -160,8 +160,9 @@ inline std::size_t Below(const Bytes& file, const Layout& l, std::size_t directo
     return l.tree + (Get32(file, directory + 16 + 8 * k + 4) & ~kDirectoryBit);
 }
 
-// The file offset of entry k of the root that is numbered type, or 0 when there is none.
+// The file offset of the root's entry numbered type, or 0 when there is none.
 inline std::size_t TypeEntry(const Bytes& file, const Layout& l, std::uint32_t type) {
+    if (l.tree == 0) return 0;  // no resources
     const std::size_t count = Get16(file, l.tree + 12) + Get16(file, l.tree + 14);
     for (std::size_t k = 0; k < count; ++k) {
         if (Get32(file, l.tree + 16 + 8 * k) == type) return l.tree + 16 + 8 * k;
