@@ -26,9 +26,10 @@ bool FileIsSound(const std::string& path) {
     const UniqueHandle file = OpenDiskFile(Utf8ToWide(path));
     std::uint64_t size = 0;
     if (!file || !OpenFileSize(file.get(), size)) return false;
-    return ProgramResourcesAreSound(size, [&file](std::uint64_t offset, std::size_t count, std::uint8_t* out) {
-        return ReadFileAt(file.get(), offset, count, out);
-    });
+    return ProgramResourcesAreSound(size,
+                                    [&file](std::uint64_t offset, std::size_t count, std::uint8_t* out) {
+                                        return ReadFileAt(file.get(), offset, count, out);
+                                    });
 }
 
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
@@ -84,7 +85,8 @@ TEST(ProgramFileCorpus, DamagedBuildProgramsFail) {
     for (const std::string& path : ProgramsWithIcons()) {
         const std::vector<std::uint8_t> bytes = ReadAll(path);
         ASSERT_FALSE(bytes.empty()) << path;
-        ASSERT_NE(programcases::TypeEntry(bytes, programcases::Locate(bytes), 14), 0u) << path << ": an icon group";
+        ASSERT_NE(programcases::TypeEntry(bytes, programcases::Locate(bytes), 14), 0u)
+            << path << ": an icon group";
         for (const programcases::Case& c : programcases::DamagedPrograms(bytes)) {
             EXPECT_FALSE(ProgramResourcesAreSound(c.bytes.data(), c.bytes.size())) << path << ": " << c.name;
         }
