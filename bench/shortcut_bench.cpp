@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,22 +35,6 @@ using Bytes = std::vector<unsigned char>;
 void Write(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool MakeShortcut(const std::string& link, const std::string& target) {
-    ComPtr<IShellLinkA> shell;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&shell)))) {
-        return false;
-    }
-    ComPtr<IPersistFile> file;
-    if (FAILED(shell->SetPath(target.c_str())) || FAILED(shell.As(&file))) return false;
-    const std::wstring wide(link.begin(), link.end());
-    return SUCCEEDED(file->Save(wide.c_str(), TRUE));
 }
 
 // Seconds for one listing of the folder, and the number of entries it gave.
@@ -98,7 +81,7 @@ int main(int argc, char** argv) {
         std::printf("cannot make a shortcut\n");
         return 1;
     }
-    const Bytes good = Read(root + "\\good.lnk");
+    const Bytes good = ReadBytes(root + "\\good.lnk");
     const std::size_t listEnd =
         kLinkListSizeOffset + 2 + (good[kLinkListSizeOffset] | (good[kLinkListSizeOffset + 1] << 8));
     int unsound = 0;

@@ -22,10 +22,13 @@ LPITEMIDLIST ShortcutToIdList(const std::string& path) {
     if (FAILED(hr)) RaiseComError(hr);
 
     // The link object may read past the end of a cut or damaged target list (and fault
-    // there), so only a file whose list is whole gets to it.
+    // there), and reads a list section larger than its list for seconds, so only a file
+    // whose list is whole and fills its section gets to it: the check the listing makes.
+    // ReadFileHead opens no device's name and reads nothing but a file on a disk, so the
+    // object is never handed a file where its read would wait.
     const std::wstring widePath = Utf8ToWide(path);
     std::vector<std::uint8_t> head;
-    if (!ReadFileHead(widePath, kLinkCheckBytes, head) || !LinkFileListIsSound(head.data(), head.size()))
+    if (!ReadFileHead(widePath, kLinkCheckBytes, head) || !LinkFileListFillsSection(head.data(), head.size()))
         return nullptr;
 
     // Reading the target needs no write access to the shortcut file.

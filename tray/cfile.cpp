@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apperror.h"
+#include "devicename.h"
 #include "filehead.h"
 #include "handles.h"
 #include "iconfile.h"
@@ -39,17 +40,32 @@ std::string ReadDefaultText(const TRegistry& registry, const std::string& keyNam
     return std::string();
 }
 
-// False when the file that the icon reader would open for path is an icon file with a
-// damaged directory. The reader finds a bare name through the search order, so the file
-// is looked up the same way; one that can't be found or read is left to the reader,
-// which fails on it by itself. Program and library files are not judged here.
+// False when the file that the icon reader would open for path must not reach it:
+// - a device's name or no file on a disk (a pipe, a FIFO): the reader's read would wait;
+// - an icon file whose directory, or a program or library (whatever its extension)
+//   whose resource tree, points past the file: the reader trusts them and faults.
+// The reader finds a bare name through the search order, so the file is looked up the
+// same way; one that can't be found or opened is left to the reader, which fails on it
+// by itself. Other files are not judged here.
 bool IconSourceIsSound(const std::string& path) {
+    if (NamesDevice(path)) return false;
     const std::string found = SearchProgram(path, MAX_PATH);
+    TFileKind kind = TFileKind::Missing;
+    const UniqueHandle file = OpenDiskFile(Utf8ToWide(found.empty() ? path : found), &kind);
+    if (kind == TFileKind::Missing) return true;
+    if (!file) return false;
     std::vector<std::uint8_t> head;
     std::uint64_t size = 0;
-    if (!ReadFileHead(Utf8ToWide(found.empty() ? path : found), kIconCheckBytes, head, &size)) return true;
-    if (!StartsLikeIconFile(head.data(), head.size())) return true;
-    return IconFileDirectoryIsSound(head.data(), head.size(), size);
+    if (!ReadFileHead(file.get(), kIconCheckBytes, head, &size)) return false;
+    if (StartsLikeIconFile(head.data(), head.size()))
+        return IconFileDirectoryIsSound(head.data(), head.size(), size);
+    if (StartsLikeProgramFile(head.data(), head.size())) {
+        return ProgramResourcesAreSound(size,
+                                        [&file](std::uint64_t offset, std::size_t count, std::uint8_t* out) {
+                                            return ReadFileAt(file.get(), offset, count, out);
+                                        });
+    }
+    return true;
 }
 
 }  // namespace
@@ -58,8 +74,7 @@ HICON ExtractSmallIcon(const std::string& path, int index) {
     if (path.empty()) return nullptr;
     const int size = TrayIconSize();
     if (size != GetSystemMetrics(SM_CXSMICON)) return ExtractIconOfSize(path, index, size);
-    // The reader trusts an icon file's directory and faults on a count or an offset
-    // that points past the file's end: such a file gives no icon.
+    // A device, a damaged icon file or a damaged program gives no icon.
     if (!IconSourceIsSound(path)) return nullptr;
     HICON small = nullptr;
     // Only the small icon is wanted; asking for no large one leaves nothing to destroy.
@@ -69,7 +84,7 @@ HICON ExtractSmallIcon(const std::string& path, int index) {
 
 HICON ExtractIconOfSize(const std::string& path, int index, int size) {
     if (path.empty() || size <= 0 || size > 0xFFFF) return nullptr;
-    // The same reader, the same trust in an icon file's directory.
+    // The same reader, the same trust in what it reads.
     if (!IconSourceIsSound(path)) return nullptr;
     UniqueIcon large;
     UniqueIcon small;
@@ -83,9 +98,13 @@ HICON ExtractIconOfSize(const std::string& path, int index, int size) {
 bool ShellSmallIconsFitTray() { return TrayIconSize() <= GetSystemMetrics(SM_CXSMICON); }
 
 HICON GetPathIcon(const std::string& path, bool smallIcon) {
+    // The shell opens the file to find its icon: never a device or what is no file or
+    // folder on a disk, where its read would wait.
+    const std::wstring widePath = Utf8ToWide(path);
+    if (FileKindAt(widePath) == TFileKind::Other) return nullptr;
     SHFILEINFOW info{};
     const UINT flags = SHGFI_ICON | (smallIcon ? SHGFI_SMALLICON : SHGFI_LARGEICON);
-    SHGetFileInfoW(Utf8ToWide(path).c_str(), 0, &info, sizeof(info), flags);
+    SHGetFileInfoW(widePath.c_str(), 0, &info, sizeof(info), flags);
     return info.hIcon;
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 // One small icon of a program, library or icon file, owned by the caller (UniqueIcon);
-// 0 when the file has none at index, and 0 without asking when the path is empty. An
+// 0 when the file has none at index, and 0 without asking when the path is empty, names
+// a device ("C:\COM1", "\\.\COM1"), leads to no file on a disk (a pipe, a FIFO) or to an
+// icon file or a program whose directories point past the file. An
 // index of 0 or more counts icons from 0; a negative one names the icon resource whose
 // identifier is its absolute value. Small is the size the notification area shows
 // (TrayIconSize): the system's small-icon size, unless the task bar's DPI has changed
@@ -15,7 +17,8 @@
 HICON ExtractSmallIcon(const std::string& path, int index);
 
 // One icon of the file at index (as above), size x size pixels, made from the file's
-// image that suits that size best; owned by the caller, 0 when there is none.
+// image that suits that size best; owned by the caller, 0 when there is none (and for
+// the files above).
 HICON ExtractIconOfSize(const std::string& path, int index, int size);
 
 // Whether the shell's small icons are what the notification area shows (otherwise
@@ -23,7 +26,8 @@ HICON ExtractIconOfSize(const std::string& path, int index, int size);
 bool ShellSmallIconsFitTray();
 
 // The shell's icon of an existing file-system path, small on request; owned by the
-// caller, 0 when the shell gives none.
+// caller, 0 when the shell gives none, and 0 without asking for a device's name or what
+// is no file or folder on a disk.
 HICON GetPathIcon(const std::string& path, bool smallIcon);
 
 // The full path of a program: first through the system's search order (which begins

@@ -8,7 +8,9 @@
 #include "bannerfit.h"
 #include "bmpfile.h"
 #include "csetting.h"
+#include "devicename.h"
 #include "dpiscale.h"
+#include "filehead.h"
 #include "handles.h"
 #include "marginlayout.h"
 #include "menus.h"
@@ -58,14 +60,15 @@ bool FileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// A device's name ("COM1") or what is no file on a disk (a pipe, a FIFO) is never read,
+// where the read would wait: it is a file that cannot be opened.
 TDecodedBitmap ReadBitmapFile(const std::string& path) {
-    const UniqueHandle file = FileHandle(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle file = OpenDiskFile(Utf8ToWide(path));
     if (!file) throw AppError("Cannot open file " + QuotedPath(path));
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size)) throw AppError("Cannot open file " + QuotedPath(path));
-    if (size.QuadPart > kMaxBitmapFileSize) throw AppError("Bitmap image is not valid");
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(size.QuadPart));
+    std::uint64_t size = 0;
+    if (!OpenFileSize(file.get(), size)) throw AppError("Cannot open file " + QuotedPath(path));
+    if (size > static_cast<std::uint64_t>(kMaxBitmapFileSize)) throw AppError("Bitmap image is not valid");
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < data.size()) {
         DWORD got = 0;
@@ -150,7 +153,9 @@ int LoadBanner(const TMenuScreen& screen) {
     if (!BannerShown) return 0;
 
     TDecodedBitmap picture;
-    if (FileExists(BannerFile)) {
+    // A device's name is a file that can't be opened, whether or not the system reports
+    // attributes for it.
+    if (NamesDevice(BannerFile) || FileExists(BannerFile)) {
         picture = ReadBitmapFile(BannerFile);
         if (BannerColor == clNone) BannerColor = PixelToColor(picture.Pixel(0, 0));
     } else {

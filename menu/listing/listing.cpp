@@ -173,7 +173,9 @@ bool GetFolderNameAndAttributes(IShellFolder* folder, PCUITEMID_CHILD relative, 
 }
 
 // Whether the shell may load a shortcut of the folder: a file-system shortcut whose
-// file can't be read, or whose target list is damaged, is not loaded.
+// file can't be read, or whose target list is damaged, is not loaded. Nor is one whose
+// name is a device's ("COM1.lnk") or that is no file on a disk (a FIFO): the shell would
+// open the device by that name and wait on its read; ReadFileHead refuses both.
 bool ShortcutIsLoadable(IShellFolder* folder, PCUITEMID_CHILD relative, ULONG attributes) {
     if ((attributes & SFGAO_FILESYSTEM) == 0) return true;
     std::string path;

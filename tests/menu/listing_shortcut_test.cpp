@@ -1,7 +1,8 @@
 // Damaged shortcut files inside a listed folder, on real files under Wine: each is still
 // listed by its name, and neither the file-information call nor the folder's icon mapping
 // is asked to load it (the shell's loader reads past a damaged target list, seconds per
-// file); whole shortcuts and other files are listed as before.
+// file; it waits for ever on a device's or a held FIFO's read); whole shortcuts and other
+// files are listed as before.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -79,6 +80,16 @@ TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
     ASSERT_GE(flips, 6);
     damaged.push_back("text");
     WriteFileBytes(root + "\\text.lnk", Bytes(300, 'a'));
+    // Whole shortcuts under devices' names (the shell would open the device and wait on
+    // its read), and a FIFO that another process holds open.
+    for (const char* name : {"COM1", "LPT1", "aux"}) {
+        damaged.push_back(name);
+        WriteFileBytes(root + "\\" + name + ".lnk", good);
+    }
+    damaged.push_back("pipe");
+    ASSERT_TRUE(MakeHostFifo(root + "\\pipe.lnk"));
+    const FifoHolder holder(root + "\\pipe.lnk");
+    ASSERT_TRUE(holder.Held());
 
     UniqueAbsoluteList folder(ParseName(root));
     ASSERT_NE(folder.get(), nullptr);

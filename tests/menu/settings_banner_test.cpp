@@ -207,6 +207,30 @@ TEST_F(Settings, FileThatCannotBeOpened) {
     EXPECT_EQ(LoadBanner(), 6);
 }
 
+// A device's name is a file that cannot be opened, even where a real picture lies under
+// that name; it is never read. What the system reports no attributes for, a FIFO that
+// another process holds open or a link to a device, is no file: the built-in picture.
+TEST_F(Settings, DevicesCannotBeOpened) {
+    const std::string named = WriteFileBytes(folder_ + "COM1.bmp", SmallPicture());
+    for (const std::string& path : {std::string("COM1"), std::string("C:\\COM1"), std::string("\\\\.\\COM1"),
+                                    std::string("NUL"), std::string("nul.bmp"), named}) {
+        SetString("Bitmap", path);
+        ExpectError("Cannot open file " + path);
+    }
+    const std::string fifo = folder_ + "held.bmp";
+    const std::string zero = folder_ + "zero.bmp";
+    ASSERT_TRUE(MakeHostFifo(fifo) && MakeHostLink(zero, "/dev/zero"));
+    const FifoHolder holder(fifo);
+    ASSERT_TRUE(holder.Held());
+    for (const std::string& path : {fifo, zero}) {
+        SetString("Bitmap", path);
+        ExpectBuiltIn();
+    }
+    SetString("Bitmap", folder_ + "com1x.bmp");
+    WriteFileBytes(folder_ + "com1x.bmp", SmallPicture());
+    EXPECT_EQ(LoadBanner(), 6) << "a name that only starts like a device's";
+}
+
 // A long path is quoted by its start and its end: the file's name stays readable and
 // the box fits the screen.
 TEST_F(Settings, LongPathThatCannotBeOpened) {

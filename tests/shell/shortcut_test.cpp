@@ -151,6 +151,55 @@ TEST_F(ShortcutTest, CutAndDamagedShortcuts) {
     }
 }
 
+// A list section larger than its list: the link object reads the rest of the file from
+// the section's end and takes seconds over it (13 s for 64 bytes more under Wine), so such
+// a file gives no list, as in the listing. So does a section beyond the file's end.
+TEST_F(ShortcutTest, ListSectionLargerThanItsList) {
+    WriteFolderShortcut("Whole.lnk");
+    const std::string whole = ReadFile(root_ + "\\sflinks\\Whole.lnk");
+    const std::size_t listSize = ReadLe16(reinterpret_cast<const std::uint8_t*>(whole.data()) + 76);
+    const std::size_t rest = whole.size() - 78 - listSize;
+    ASSERT_GT(rest, 64u);
+    UniqueIdList list(ShortcutToIdList(SfPath("sf:Whole.lnk")));
+    EXPECT_NE(list, nullptr);
+    for (std::size_t extra : {std::size_t{2}, std::size_t{64}, rest, rest + 1}) {
+        std::string larger = whole;
+        const std::size_t size = listSize + extra;
+        larger[76] = static_cast<char>(size & 0xFF);
+        larger[77] = static_cast<char>(size >> 8);
+        WriteFileBytes(root_ + "\\sflinks\\Larger.lnk", larger);
+        EXPECT_EQ(ShortcutToIdList(SfPath("sf:Larger.lnk")), nullptr) << extra << " bytes more";
+    }
+}
+
+// Shortcut files under a device's name, a FIFO that another process holds open (its read
+// would wait for ever) and the device namespace give no list, and nothing waits; a whole
+// shortcut beside them still gives its list.
+TEST_F(ShortcutTest, DevicesAndFifos) {
+    WriteFolderShortcut("Good.lnk");
+    const std::string whole = ReadFile(root_ + "\\sflinks\\Good.lnk");
+    for (const char* name : {"COM1.lnk", "LPT1.lnk", "aux.lnk", "NUL.lnk", "nul .lnk"}) {
+        WriteFileBytes(root_ + "\\sflinks\\" + name, whole);  // a real file, made as the name stands
+        EXPECT_EQ(ShortcutToIdList(SfPath(std::string("sf:") + name)), nullptr) << name;
+    }
+    EXPECT_EQ(ShortcutToIdList(SfPath("sf:..\\sflinks\\COM1.lnk")), nullptr);
+    EXPECT_EQ(ShortcutToIdList("\\\\.\\COM1"), nullptr);
+    EXPECT_EQ(ShortcutToIdList("\\\\.\\pipe\\lk_shortcut"), nullptr);
+    const std::string fifo = root_ + "\\sflinks\\pipe.lnk";
+    ASSERT_TRUE(MakeHostFifo(fifo));
+    const FifoHolder holder(fifo);
+    ASSERT_TRUE(holder.Held());
+    EXPECT_EQ(ShortcutToIdList(SfPath("sf:pipe.lnk")), nullptr);
+    // Names that only look like devices are ordinary files.
+    for (const char* name : {"com1x.lnk", "console.lnk", "nul-notes.lnk"}) {
+        WriteFileBytes(root_ + "\\sflinks\\" + name, whole);
+        UniqueIdList list(ShortcutToIdList(SfPath(std::string("sf:") + name)));
+        EXPECT_NE(list, nullptr) << name;
+    }
+    UniqueIdList list(ShortcutToIdList(SfPath("sf:Good.lnk")));
+    EXPECT_NE(list, nullptr);
+}
+
 // A file name in any script, given in UTF-8, reaches the file: letters of the Western
 // code page as before, and names that no single code page holds.
 TEST_F(ShortcutTest, FileNameInAnyScript) {

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <cstring>
+}
+
+#include <functional>
 
 TempFolder::TempFolder(const std::string& stem) {
     static std::atomic<int> serial{0};
@@ -93,28 +96,100 @@ void MakeFolder(const std::string& path, DWORD attributes) {
     }
 }
 
-void SetHostMode(const std::string& path, const char* mode) {
-    using UnixNameFn = char*(CDECL*)(LPCWSTR);
-    auto unixName = reinterpret_cast<UnixNameFn>(
+namespace {
+
+// Waits up to five seconds for what shows once a host program has done its part.
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 200; ++i) {
+        if (condition()) return true;
+        Sleep(25);
+    }
+    return condition();
+}
+
+// Whether the folder lists a file of that path (a FIFO has no attributes of its own).
+bool Listed(const std::string& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(AnyLengthPath(path).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& path) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    auto unixName = reinterpret_cast<UnixName>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    ASSERT_NE(unixName, nullptr) << "runs under Wine only";
-    char* name = unixName(std::wstring(path.begin(), path.end()).c_str());
-    ASSERT_NE(name, nullptr);
-    std::string command = std::string("start.exe /unix /bin/chmod ") + mode + " \"" + name + "\"";
-    HeapFree(GetProcessHeap(), 0, name);
+    if (unixName == nullptr) return std::string();
+    char* host = unixName(AnyLengthPath(path).c_str());
+    if (host == nullptr) return std::string();
+    const std::string result = host;
+    HeapFree(GetProcessHeap(), 0, host);
+    return result;
+}
+
+bool StartHostProgram(const std::string& hostProgram, const std::vector<std::string>& arguments) {
+    std::string command = "\"" + hostProgram + "\"";
+    for (const std::string& argument : arguments) command += " \"" + argument + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process));
-    WaitForSingleObject(process.hProcess, 10000);
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return true;
+}
+
+bool MakeHostFifo(const std::string& path) {
+    const std::string folder = HostPath(path.substr(0, path.rfind('\\')));
+    if (folder.empty()) return false;
+    const std::string host = folder + "/" + path.substr(path.rfind('\\') + 1);
+    return StartHostProgram("/usr/bin/mkfifo", {host}) && WaitFor([&] { return Listed(path); });
+}
+
+bool MakeHostLink(const std::string& path, const std::string& hostTarget) {
+    const std::string folder = HostPath(path.substr(0, path.rfind('\\')));
+    if (folder.empty()) return false;
+    const std::string host = folder + "/" + path.substr(path.rfind('\\') + 1);
+    return StartHostProgram("/bin/ln", {"-s", hostTarget, host}) && WaitFor([&] { return Listed(path); });
+}
+
+FifoHolder::FifoHolder(const std::string& path) {
+    const std::string host = HostPath(path);
+    if (host.empty()) return;
+    // The script opens the FIFO both ways (which does not wait for a partner), says so
+    // with a file beside itself, and keeps it open until told to stop or a minute has
+    // passed. Its files lie in a folder of their own, away from the FIFO's.
+    const std::string script = side_.Path() + "\\hold.sh";
+    WriteFileBytes(
+        script, std::string("exec </dev/null >/dev/null 2>&1 3<>\"$1\"\n"
+                            ": > \"$2/open\"\n"
+                            "i=0\n"
+                            "while [ $i -lt 600 ] && [ ! -e \"$2/stop\" ]; do sleep 0.1; i=$((i+1)); done\n"
+                            "rm -f \"$2/open\"\n"));
+    held_ = StartHostProgram("/bin/sh", {HostPath(script), host, HostPath(side_.Path())}) &&
+            WaitFor([&] { return Listed(side_.Path() + "\\open"); });
+}
+
+FifoHolder::~FifoHolder() {
+    if (!held_) return;
+    WriteFileBytes(side_.Path() + "\\stop", std::string());
+    WaitFor([&] { return !Listed(side_.Path() + "\\open"); });
+}
+
+void SetHostMode(const std::string& path, const char* mode) {
+    const std::string host = HostPath(path);
+    ASSERT_FALSE(host.empty()) << "runs under Wine only";
+    ASSERT_TRUE(StartHostProgram("/bin/chmod", {mode, host}));
     const bool wantReadOnly = std::strcmp(mode, "555") == 0;
-    for (int i = 0; i < 100; ++i) {
-        const DWORD attributes = GetFileAttributesA(path.c_str());
-        if (((attributes & FILE_ATTRIBUTE_READONLY) != 0) == wantReadOnly) return;
-        Sleep(50);
-    }
-    FAIL() << "mode of " << path << " not changed";
+    EXPECT_TRUE(WaitFor([&] {
+        const DWORD attributes = GetFileAttributesW(AnyLengthPath(path).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES &&
+               ((attributes & FILE_ATTRIBUTE_READONLY) != 0) == wantReadOnly;
+    })) << "mode of "
+        << path << " not changed";
 }

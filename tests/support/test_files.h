@@ -42,3 +42,37 @@ void MakeFolder(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMA
 // folder that nobody may write to: sets the mode of the folder's host file ("555" makes
 // it read-only, "755" writable again) and waits until Wine reports the change.
 void SetHostMode(const std::string& path, const char* mode);
+
+// --- The host that Wine runs on: its paths, its programs and its FIFOs (which Windows
+// can't make). Each returns false, or empty, when not under Wine.
+
+// The host's path of a file or folder.
+std::string HostPath(const std::string& path);
+
+// Starts the host program at hostProgram with the arguments (host paths or plain words),
+// its input and output the null device; it is not waited for.
+bool StartHostProgram(const std::string& hostProgram, const std::vector<std::string>& arguments);
+
+// Makes a FIFO at path (mkfifo on the host) and waits until the folder lists it.
+bool MakeHostFifo(const std::string& path);
+
+// Makes a symbolic link at path to hostTarget (a host path such as "/dev/zero") and
+// waits until the folder lists it.
+bool MakeHostLink(const std::string& path, const std::string& hostTarget);
+
+// A host process that holds the FIFO at path open for reading and writing while the
+// object lives (at most a minute): a read of the FIFO then waits for data instead of
+// ending at once. Held() tells whether it got the FIFO open.
+class FifoHolder {
+public:
+    explicit FifoHolder(const std::string& path);
+    ~FifoHolder();
+    FifoHolder(const FifoHolder&) = delete;
+    FifoHolder& operator=(const FifoHolder&) = delete;
+
+    bool Held() const { return held_; }
+
+private:
+    TempFolder side_{"fifoholder"};  // the holder's script and signs
+    bool held_ = false;
+};

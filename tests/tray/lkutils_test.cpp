@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../shell/iconfile_cases.h"
+#include "../shell/programfile_cases.h"
 #include "apperror.h"
 #include "cfile.h"
 #include "cpidl.h"
@@ -84,6 +85,18 @@ Colour IconColour(HICON icon) {
 }
 
 std::string IconLibrary() { return ProgramFolder() + "trayicons.dll"; }
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    const bool ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                    read == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
 
 std::string WindowsFolder() {
     char buffer[MAX_PATH] = {};
@@ -482,6 +495,88 @@ TEST_F(TrayListTest, DamagedIconFiles) {
     SetCurrentDirectoryA(before);
 }
 
+// Programs and libraries as icon sources, under any name (the reader goes by the
+// content): the icon library and a program made here give their icons; every damaged copy
+// of either gives none, so its entry shows the folder's own icon, and the sound files
+// around them keep theirs. The reader faults on some of them (a root claiming 0xFFFF
+// entries, a directory at 0x7FFFFFF0).
+TEST_F(TrayListTest, DamagedPrograms) {
+    std::vector<std::uint8_t> library;
+    ASSERT_TRUE(ReadWholeFile(IconLibrary(), library));
+    const std::string blue = WriteFileBytes(folder_ + "blue.ico", iconcases::SolidIcon(0x0000E0));
+    const std::string made = WriteFileBytes(folder_ + "made.exe", programcases::MadeProgram(0xE00000));
+    std::vector<programcases::Case> damaged;
+    for (const auto& c : programcases::DamagedPrograms(library))
+        damaged.push_back({"library: " + c.name, c.bytes});
+    for (const auto& c : programcases::DamagedPrograms(programcases::MadeProgram(0xE00000))) {
+        damaged.push_back({"made: " + c.name, c.bytes});
+    }
+    const char* const suffixes[] = {".dll", ".exe", ".txt", ""};
+    std::string text = "[Made]\r\nParameter=C:\\\r\nIconFile=" + made + "\r\n" +
+                       "[Library]\r\nParameter=C:\\\r\nIconFile=" + IconLibrary() + "\r\nIconIndex=-101\r\n";
+    for (std::size_t n = 0; n < damaged.size(); ++n) {
+        const std::string path =
+            WriteFileBytes(folder_ + "damaged" + std::to_string(n) + suffixes[n % 4], damaged[n].bytes);
+        text += "[D" + std::to_string(n) + "]\r\nParameter=C:\\\r\nIconFile=" + path +
+                "\r\nIconIndex=" + (n % 2 ? "0" : "-1") + "\r\n";
+        text += "[B" + std::to_string(n) + "]\r\nParameter=C:\\\r\nIconFile=" + blue + "\r\n";
+    }
+    const auto& e = Read(text);
+    ASSERT_EQ(e.size(), 2u + 2u * damaged.size()) << Hints(e);
+    EXPECT_STREQ(ColourName(e[0].colour), ColourName(Colour::Red)) << "the made program";
+    EXPECT_STREQ(ColourName(e[1].colour), ColourName(Colour::Red)) << "the library's icon 101";
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        EXPECT_EQ(e[2 + 2 * i].colour, Colour::Other) << damaged[i].name;
+        EXPECT_NE(e[2 + 2 * i].icon, nullptr) << damaged[i].name << ": the folder's own icon";
+        EXPECT_EQ(e[3 + 2 * i].colour, Colour::Blue) << "after " << damaged[i].name;
+    }
+}
+
+// Devices as icon files, by name or by what they are: a serial port by its plain and its
+// device-namespace name, the null device, a FIFO that another process holds open (a read
+// of it would wait for ever) and a link to a character device. None is read: each entry
+// shows the folder's own icon, the entries around them keep theirs, and nothing waits. A
+// program that is a FIFO is not found by the search; named by its App Paths key it is
+// taken, and gets no icon rather than a wait. Designators that name devices resolve to
+// nothing.
+TEST_F(TrayListTest, DevicesAsIconFiles) {
+    const std::string blue = WriteFileBytes(folder_ + "blue.ico", iconcases::SolidIcon(0x0000E0));
+    const std::string fifo = folder_ + "held.ico";
+    const std::string program = folder_ + "held.exe";
+    const std::string zero = folder_ + "zero.ico";
+    ASSERT_TRUE(MakeHostFifo(fifo) && MakeHostFifo(program) && MakeHostLink(zero, "/dev/zero"));
+    const FifoHolder holdIcon(fifo);
+    const FifoHolder holdProgram(program);
+    ASSERT_TRUE(holdIcon.Held() && holdProgram.Held());
+    WriteFileBytes(folder_ + "COM1.ico", iconcases::SolidIcon(0xE00000));  // a real file by that name
+    const std::string devices[] = {"C:\\COM1",       "\\\\.\\COM1",        "COM1", "NUL", "CON",
+                                   "\\\\.\\pipe\\x", folder_ + "COM1.ico", fifo,   zero};
+    std::string text;
+    for (const std::string& device : devices) {
+        text += "[" + device + "]\r\nParameter=C:\\\r\nIconFile=" + device + "\r\n";
+        text += "[after " + device + "]\r\nParameter=C:\\\r\nIconFile=" + blue + "\r\n";
+    }
+    AppPath("lk_held_program.exe", program);
+    text += "[Found]\r\nType=app\r\nFilename=" + program + "\r\n";
+    text += "[Program]\r\nType=app\r\nFilename=lk_held_program.exe\r\n";
+    text += "[Port folder]\r\nParameter=\\\\.\\COM1\r\n[Port shortcut]\r\nParameter=sf:COM1.lnk\r\n";
+    WriteFileBytes(folder_ + "sflinks\\COM1.lnk", std::string("L"));
+    const auto& e = Read(text);
+    ASSERT_EQ(e.size(), 2 * std::size(devices) + 1) << Hints(e);
+    for (std::size_t i = 0; i < std::size(devices); ++i) {
+        EXPECT_EQ(e[2 * i].colour, Colour::Other) << devices[i];
+        EXPECT_NE(e[2 * i].icon, nullptr) << devices[i] << ": the folder's own icon";
+        EXPECT_EQ(e[2 * i + 1].colour, Colour::Blue) << "after " << devices[i];
+    }
+    EXPECT_EQ(e.back().hint, "Program");
+    EXPECT_EQ(e.back().programPath, program);
+    EXPECT_EQ(e.back().icon, nullptr);
+    for (const std::string& device : devices) {
+        for (int size : {20, 32})
+            EXPECT_EQ(ExtractIconOfSize(device, 0, size), nullptr) << device << " at " << size;
+    }
+}
+
 TEST(LoadExplicitIcon, ResetsWhenNone) {
     std::string file = ProgramFolder() + "trayicons.dll";
     int index = 5;
@@ -561,6 +656,24 @@ TEST(ExtractIconOfSize, DamagedIconFilesGiveNone) {
             if (icon != nullptr) DestroyIcon(icon);
         }
     }
+}
+
+// The sized reader is guarded as the small-icon reader is: a damaged program gives no
+// icon at any size, the program it was made from gives its own.
+TEST(ExtractIconOfSize, DamagedProgramsGiveNone) {
+    const TempFolder temp("sized");
+    const std::string made = WriteFileBytes(temp.Path() + "\\made.dll", programcases::MadeProgram(0xE00000));
+    int n = 0;
+    for (const programcases::Case& c : programcases::DamagedPrograms(programcases::MadeProgram(0xE00000))) {
+        const std::string path =
+            WriteFileBytes(temp.Path() + "\\damaged" + std::to_string(n++) + ".dll", c.bytes);
+        for (int size : {20, 32}) {
+            EXPECT_EQ(ExtractIconOfSize(path, 0, size), nullptr) << c.name << " at " << size;
+        }
+    }
+    HICON icon = ExtractIconOfSize(made, 0, 24);
+    EXPECT_EQ(IconColour(icon), Colour::Red);
+    if (icon != nullptr) DestroyIcon(icon);
 }
 
 // Identifier-list and shortcut designators: valid and not, with and without explicit icon.
