@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <cstring>
-}
-
 #include <functional>
 
 TempFolder::TempFolder(const std::string& stem) {

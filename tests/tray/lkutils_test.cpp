@@ -569,7 +569,7 @@ TEST_F(TrayListTest, DevicesAsIconFiles) {
         EXPECT_EQ(e[2 * i + 1].colour, Colour::Blue) << "after " << devices[i];
     }
     EXPECT_EQ(e.back().hint, "Program");
-    EXPECT_EQ(e.back().programPath, program);
+    EXPECT_EQ(e.back().target, program);
     EXPECT_EQ(e.back().icon, nullptr);
     for (const std::string& device : devices) {
         for (int size : {20, 32})
