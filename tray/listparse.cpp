@@ -159,17 +159,18 @@ std::wstring TListText::Value(const std::wstring& section, const std::wstring& k
     } else {
         const auto at = std::lower_bound(sections_.begin(), sections_.end(), sectionName,
                                          [this](const TSection& s, const std::wstring& name) {
-                                             return CompareNames(&text_[s.nameStart], s.nameLength, name.data(),
-                                                                 name.size()) < 0;
+                                             return CompareNames(&text_[s.nameStart], s.nameLength,
+                                                                 name.data(), name.size()) < 0;
                                          });
-        if (at != sections_.end() &&
-            CompareNames(&text_[at->nameStart], at->nameLength, sectionName.data(), sectionName.size()) == 0) {
+        if (at != sections_.end() && CompareNames(&text_[at->nameStart], at->nameLength, sectionName.data(),
+                                                  sectionName.size()) == 0) {
             found = &*at;
         }
     }
     if (found != nullptr) {
         const TFound value = FindKey(*found, AskedName(key));
-        if (value.hasValue) return CopiedValue(text_.data() + value.valueStart, value.valueLength, bufferChars);
+        if (value.hasValue)
+            return CopiedValue(text_.data() + value.valueStart, value.valueLength, bufferChars);
     }
     // The default up to its first zero unit, without the spaces at its end.
     std::size_t length = std::min(defaultValue.find(L'\0'), defaultValue.size());

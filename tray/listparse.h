@@ -72,7 +72,7 @@ private:
     TFound FindKey(const TSection& section, const std::wstring& key) const;
 
     std::wstring text_;
-    TSection beforeSections_{};      // the key lines before the first section
+    TSection beforeSections_{};       // the key lines before the first section
     std::vector<TSection> sections_;  // the first section of each name, sorted by name
     // Keys already looked up, by section body and key: a section listed many times is
     // searched once for each key.

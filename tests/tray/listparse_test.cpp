@@ -20,9 +20,10 @@ TEST(ListText, ValuesByTheMeasuredRules) {
         SCOPED_TRACE(c.what);
         const TListText text(W(c.text));
         for (const listrules::Lookup& l : c.lookups) {
-            EXPECT_EQ(WideToUtf8(text.Value(W(l.section), W(l.key), W(l.defaultValue), l.bufferChars)), l.expected)
-                << "[" << l.section << "] " << l.key << " (default " << l.defaultValue.substr(0, 20) << ", room "
-                << l.bufferChars << ")";
+            EXPECT_EQ(WideToUtf8(text.Value(W(l.section), W(l.key), W(l.defaultValue), l.bufferChars)),
+                      l.expected)
+                << "[" << l.section << "] " << l.key << " (default " << l.defaultValue.substr(0, 20)
+                << ", room " << l.bufferChars << ")";
         }
     }
 }

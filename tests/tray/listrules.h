@@ -87,7 +87,10 @@ inline const std::vector<ValueCase>& ValueCases() {
           {"[e]", "k", kNone, "6"}}},
         {"a \"[\" without \"]\" is a key line",
          "[nob\r\nk=1\r\n[b]\r\n[nob=x\r\n[x\r\n",
-         {{"", "k", kNone, "1"}, {"", "[nob", kNone, kNone}, {"b", "[nob", kNone, "x"}, {"b", "[x", kNone, kNone}}},
+         {{"", "k", kNone, "1"},
+          {"", "[nob", kNone, kNone},
+          {"b", "[nob", kNone, "x"},
+          {"b", "[x", kNone, kNone}}},
         {"only the empty name reaches the keys before any section",
          "k=0\r\n[]\r\nj=6\r\n[ ]\r\ni=7\r\n[b]\r\nk=1\r\n",
          {{"", "k", kNone, "0"},
@@ -116,7 +119,9 @@ inline const std::vector<ValueCase>& ValueCases() {
          "[a]\r\nk=v\r\n",
          {{" a", "k", kNone, "v"},
           {"a\t", "k", kNone, "v"},
-          {"\x1A\v" "a\f", "k\v", kNone, "v"},
+          {"\x1A\v"
+           "a\f",
+           "k\v", kNone, "v"},
           {"a\r", "k\n", kNone, "v"},
           {"a", " k ", kNone, "v"},
           {"a\u3000", "k", kNone, kNone}}},
@@ -205,8 +210,7 @@ inline const std::vector<SectionsCase>& SectionsCases() {
         {"none", "k=v\r\n", 16384, ""},
         {"none, no room", "k=v\r\n", 0, ""},
         {"unnamed sections are not listed, twice-given ones twice",
-         Bytes("k=0\r\n[]\r\n[ sp ]\r\n[\0x]\r\n[a]b]\r\n[ s \0]\r\n[sp]\r\n[ [e] ]\r\n"),
-         16384,
+         Bytes("k=0\r\n[]\r\n[ sp ]\r\n[\0x]\r\n[a]b]\r\n[ s \0]\r\n[sp]\r\n[ [e] ]\r\n"), 16384,
          Bytes("sp\0a]b\0s \0sp\0[e]\0")},
         // With two units to spare they fit; otherwise the count is the room less two.
         {"three names, room for 10", three, 10, Bytes("a\0bb\0cc\0")},
@@ -217,7 +221,8 @@ inline const std::vector<SectionsCase>& SectionsCases() {
         {"three names, room for 2", three, 2, ""},
         {"three names, room for 1", three, 1, ""},
         {"three names, no room", three, 0, ""},
-        {"a long name", "[a]\r\n[" + Repeat('s', 5000) + "]\r\n", 16384, Bytes("a\0") + Repeat('s', 5000) + Bytes("\0")},
+        {"a long name", "[a]\r\n[" + Repeat('s', 5000) + "]\r\n", 16384,
+         Bytes("a\0") + Repeat('s', 5000) + Bytes("\0")},
     };
     return cases;
 }
