@@ -69,6 +69,16 @@ std::string FromCodePage(const std::string& bytes) {
     return WideToUtf8(wide);
 }
 
+// The UTF-16 LE file with byte order mark that holds text (UTF-16 units).
+std::string Utf16File(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t unit : text) {
+        bytes += static_cast<char>(static_cast<std::uint32_t>(unit) & 0xFF);
+        bytes += static_cast<char>((static_cast<std::uint32_t>(unit) >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
 // The file's bytes for a text given in UTF-8; false when the encoding can't hold it.
 bool Encode(const std::string& utf8, Saved saved, std::string& bytes) {
     switch (saved) {
@@ -81,11 +91,7 @@ bool Encode(const std::string& utf8, Saved saved, std::string& bytes) {
             bytes = "\xEF\xBB\xBF" + utf8;
             return true;
         case Saved::Utf16Le:
-            bytes = "\xFF\xFE";
-            for (const wchar_t unit : Utf8ToWide(utf8)) {
-                bytes += static_cast<char>(static_cast<std::uint32_t>(unit) & 0xFF);
-                bytes += static_cast<char>((static_cast<std::uint32_t>(unit) >> 8) & 0xFF);
-            }
+            bytes = Utf16File(Utf8ToWide(utf8));
             return true;
     }
     return false;
@@ -320,16 +326,6 @@ std::wstring TemporaryFolder() {
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
     return temp;
-}
-
-// The UTF-16 LE file with byte order mark that holds text (UTF-16 units).
-std::string Utf16File(const std::wstring& text) {
-    std::string bytes = "\xFF\xFE";
-    for (const wchar_t unit : text) {
-        bytes += static_cast<char>(static_cast<std::uint32_t>(unit) & 0xFF);
-        bytes += static_cast<char>((static_cast<std::uint32_t>(unit) >> 8) & 0xFF);
-    }
-    return bytes;
 }
 
 // What the wide profile function copies, up to the count it reports.
