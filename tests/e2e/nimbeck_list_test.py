@@ -111,7 +111,7 @@ def nothing_made_in_temp(s):
     assert set_temporary_folder(s, r"C:\watched") == r"C:\watched"
     watch = CreationWatch(temp)
     try:
-        for round in range(5):
+        for attempt in range(5):
             p = s.start(os.path.join(app, "nimbeck.exe"))
             wait_for(lambda: list_open(p, app) or not p.running(), timeout=30, what="nimbeck reading its list")
             p.popen.kill()
