@@ -4,71 +4,30 @@
 
 #include <vector>
 
+#include "apperror.h"
 #include "handles.h"
+#include "quotedinput.h"
 #include "utf.h"
 
 namespace {
 
-// A list file is a few kilobytes; one beyond this is not looked into and is read as the
-// system reads it.
-constexpr LONGLONG kMaxInspectedBytes = 64LL << 20;
+// Pieces in which a file too large to hold is looked through for its encoding.
+constexpr DWORD kScanPieceBytes = 1 << 20;
 
-UniqueHandle OpenFile(const std::wstring& path, DWORD access, DWORD creation, DWORD attributes) {
-    return FileHandle(CreateFileW(path.c_str(), access,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, creation,
-                                  attributes, nullptr));
-}
-
-// The whole file; false when it can't be opened, is too large or can't be read.
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    const UniqueHandle file = OpenFile(path, GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart > kMaxInspectedBytes) return false;
-    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+// Reads as much of the file as fits in bytes, from where the file stands; false when a
+// read fails. bytes ends where the file does, should it have become shorter.
+bool ReadInto(HANDLE file, std::string& bytes) {
     std::size_t filled = 0;
     while (filled < bytes.size()) {
+        const std::size_t left = bytes.size() - filled;
+        const DWORD piece = left < kScanPieceBytes ? static_cast<DWORD>(left) : kScanPieceBytes;
         DWORD read = 0;
-        if (!ReadFile(file.get(), &bytes[filled], static_cast<DWORD>(bytes.size() - filled), &read,
-                      nullptr)) {
-            return false;
-        }
-        if (read == 0) break;  // the file became shorter while we read it
+        if (!ReadFile(file, &bytes[filled], piece, &read, nullptr)) return false;
+        if (read == 0) break;
         filled += read;
     }
     bytes.resize(filled);
     return true;
-}
-
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
-    const UniqueHandle file = OpenFile(path, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY);
-    if (!file) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        if (!WriteFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
-                       nullptr) ||
-            written == 0) {
-            return false;
-        }
-        done += written;
-    }
-    return true;
-}
-
-// A new file in the user's temporary folder holding bytes; its path, or empty when it
-// can't be made (nothing is left behind then).
-std::wstring MakeTemporaryFile(const std::string& bytes) {
-    std::vector<wchar_t> folder(MAX_PATH + 1);
-    const DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-    if (length == 0 || length >= folder.size()) return std::wstring();
-    std::vector<wchar_t> name(MAX_PATH + 1);
-    if (GetTempFileNameW(folder.data(), L"nbk", 0, name.data()) == 0) return std::wstring();
-    const std::wstring path(name.data());
-    if (!WriteWholeFile(path, bytes)) {
-        DeleteFileW(path.c_str());
-        return std::wstring();
-    }
-    return path;
 }
 
 // Drops the system's cached copy of a profile file. (Wine reports failure here although
@@ -77,38 +36,82 @@ void FlushProfileCache(const std::wstring& path) {
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
 }
 
-}  // namespace
-
-TListFile::TListFile(const std::string& path) : source_(Utf8ToWide(path)) {
-    FlushProfileCache(source_);
-    std::string bytes;
-    if (!ReadWholeFile(source_, bytes)) return;  // missing or unreadable: as the system finds it
-    encoding_ = DetectListEncoding(bytes);
-    if (!NeedsUtf16Copy(encoding_)) return;
-    copy_ = MakeTemporaryFile(Utf16CopyOfUtf8(bytes));
-    if (copy_.empty()) return;
-    FlushProfileCache(copy_);  // a temporary name may have been used before
-    source_ = copy_;
+[[noreturn]] void CannotOpen(const std::string& path) {
+    throw AppError("Cannot open file " + QuotedPath(path));
 }
 
-TListFile::~TListFile() {
-    if (copy_.empty()) return;
-    FlushProfileCache(copy_);
-    DeleteFileW(copy_.c_str());
+[[noreturn]] void CannotRead(const std::string& path) {
+    throw AppError("Cannot read file " + QuotedPath(path));
+}
+
+}  // namespace
+
+TListFile::TListFile(const std::string& path) : path_(Utf8ToWide(path)) {
+    const UniqueHandle file = FileHandle(CreateFileW(path_.c_str(), GENERIC_READ,
+                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) CannotOpen(path);
+        FlushProfileCache(path_);  // missing: no sections, as the profile functions find it
+        return;
+    }
+    // A device or a pipe under the list's name is no list; neither is a folder.
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        CannotOpen(path);
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) CannotRead(path);
+
+    if (size.QuadPart <= kMaxInMemoryListBytes) {
+        std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+        if (!ReadInto(file.get(), bytes)) CannotRead(path);
+        encoding_ = DetectListEncoding(bytes);
+        if (::ReadsInMemory(encoding_)) {
+            text_ = std::make_unique<const TListText>(TextOfUtf8List(bytes));
+            return;
+        }
+    } else {
+        // Too large to hold: looked through piece by piece, as far as it takes to know.
+        TListEncodingScan scan;
+        std::string piece(kScanPieceBytes, '\0');
+        do {
+            piece.resize(kScanPieceBytes);
+            if (!ReadInto(file.get(), piece)) CannotRead(path);
+            scan.Add(piece.data(), piece.size());
+        } while (piece.size() == kScanPieceBytes && !scan.Decided());
+        encoding_ = scan.Encoding();
+        if (::ReadsInMemory(encoding_)) {
+            throw AppError("Cannot read file " + QuotedPath(path) + " as UTF-8: it is larger than " +
+                           std::to_string(kMaxInMemoryListBytes >> 20) + " MB");
+        }
+    }
+    FlushProfileCache(path_);
 }
 
 TStringArray TListFile::ReadSections() const {
+    if (text_) {
+        const std::wstring names = text_->SectionNames(kListSectionNamesChars);
+        return SectionNamesAsRead(names.data(), names.size());
+    }
     std::vector<wchar_t> buffer(kListSectionNamesChars);
     const DWORD length = GetPrivateProfileStringW(nullptr, nullptr, nullptr, buffer.data(),
-                                                  static_cast<DWORD>(buffer.size()), source_.c_str());
+                                                  static_cast<DWORD>(buffer.size()), path_.c_str());
     return SectionNamesAsRead(buffer.data(), length < buffer.size() ? length : buffer.size());
 }
 
 std::string TListFile::ReadString(const std::string& section, const std::string& key,
                                   const std::string& defaultValue) const {
+    if (text_) {
+        const std::wstring value =
+            text_->Value(Utf8ToWide(section), Utf8ToWide(key), Utf8ToWide(defaultValue), kListValueChars);
+        return ValueAsRead(value.data(), value.size(), kListValueChars);
+    }
     std::vector<wchar_t> buffer(kListValueChars);
     const DWORD length = GetPrivateProfileStringW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(),
                                                   Utf8ToWide(defaultValue).c_str(), buffer.data(),
-                                                  static_cast<DWORD>(buffer.size()), source_.c_str());
+                                                  static_cast<DWORD>(buffer.size()), path_.c_str());
     return ValueAsRead(buffer.data(), length, buffer.size());
 }

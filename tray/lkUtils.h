@@ -30,8 +30,9 @@ using TTrayEntryCallback = std::function<void(TTrayEntry entry)>;
 
 // Reads the list file section by section and hands every usable entry to addEntry, its
 // texts in UTF-8 whichever encoding the file was saved in (TListFile). A missing file
-// has no sections. AppError (a registry value of the wrong type, a shell
-// link object that can't be made) ends the reading; entries handed over stay handed over.
+// has no sections. AppError (a list file that exists but can't be read, a UTF-8 one too
+// large to read, a registry value of the wrong type, a shell link object that can't be
+// made) ends the reading; entries handed over stay handed over.
 void ReadTrayList(const std::string& listFile, const TTrayEntryCallback& addEntry);
 
 // The explicit icon that IconFile and IconIndex name, owned by the caller; when there is

@@ -20,6 +20,7 @@ int MarginWidthBound(const TMenuScreen& screen) {
 int BannerHeightBound(const TMenuScreen& screen) { return std::max(screen.MonitorHeight, 0); }
 
 int CaptionWidthBound(const TMenuScreen& screen) {
-    return std::max(std::max(screen.WorkWidth, 0) / kCaptionShareDivisor,
-                    Scaled(kCaptionFloor, screen.Scale));
+    // A floor that is never allowed past the share bounds nothing on a known work area.
+    if (screen.WorkWidth <= 0) return Scaled(kCaptionFloor, screen.Scale);
+    return screen.WorkWidth / kCaptionShareDivisor;
 }

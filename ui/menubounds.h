@@ -7,8 +7,12 @@
 // to a share of the work area: the margin to an eighth and a caption to a half. A top
 // level then stays under about two thirds of the work area (margin, caption, image
 // column and gaps), so it fits on the monitor wherever it pops up, with room left for
-// a submenu beside it. The shares never bound tighter than a floor in design pixels,
-// which keeps the built-in 25-pixel banner and short names as they are on any screen.
+// a submenu beside it. The margin's share never bounds tighter than a floor in design
+// pixels, which keeps the built-in 25-pixel banner as it is on any screen. The caption's
+// floor counts only where the work area is unknown: scaled by a high DPI it would
+// otherwise carry the caption past half the screen (160 design pixels are 1,000 device
+// pixels at 600 dpi, more than half of a 1,280-pixel screen), so on a known work area
+// the share alone bounds a caption.
 
 // The monitor a menu pops up on, in device pixels, and the scale of those pixels: 1 at
 // 96 dots per inch, 1.5 at 144.
@@ -31,4 +35,5 @@ int MarginWidthBound(const TMenuScreen& screen);
 // edge, and no menu is taller than its monitor. 0 when the monitor is unknown (no bound).
 int BannerHeightBound(const TMenuScreen& screen);
 // The widest caption drawn whole; a wider one is cut in the middle (CutCaptionMiddle).
+// Never more than half the work area; the floor when the work area is unknown.
 int CaptionWidthBound(const TMenuScreen& screen);

@@ -4,7 +4,10 @@ scaled by the DPI (25, 31, 38 and 50 pixels), its etched line and the gap after 
 one pixel wide up to 144 dpi and two at 192, the picture's pixels are the built-in
 picture's (at 192 dpi each one a 2 x 2 block), the items' heights follow (the
 highlighted first and second items: 20, 25, 30 and 40 pixels) and so does the
-captions' text (its ink's height, printed)."""
+captions' text (its ink's height, printed). At 600 and 960 dpi a 250-character name
+takes at most half the 1,280-pixel screen; at 600 dpi the menu with it stays on the
+screen at the pointer (at 960 dpi the banner, the image column and the gaps alone take
+most of the screen)."""
 import os
 import subprocess
 import sys
@@ -125,6 +128,51 @@ def measure(s, dpi, folder, builtin, line_expected):
     return found
 
 
+# DPI, and whether the whole menu fits beside the pointer (at 960 dpi the menu with a
+# short name is already about 1,190 pixels wide).
+LONG_NAME_DPIS = ((600, True), (960, False))
+CAPTION_BOUND = SCREEN_WIDTH // 2
+
+
+def menu_with_name(s, dpi, folder, what):
+    """The menu of folder at dpi once its names are drawn: (x, y, w, h); the menu closed
+    again and larkspin ended."""
+    mouse_move(*MENU_AT)
+    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
+    win = wait_for(lambda: [w for w in visible_windows(class_contains="larkspin") if w[5] > 10 and w[6] > 10],
+                   timeout=30, what="the menu of %s at %d dpi" % (what, dpi))[0]
+    _, _, _, x, y, w, h = win
+
+    def drawn():
+        pixels = crop_rgb(screenshot(s.file("%s%d.png" % (what, dpi))), x, y, w, h)
+        # Dark ink right of the banner: the captions are drawn.
+        return any(sum(c) < 200 for row in pixels[2:h - 2] for c in row[w // 3:w - 4])
+
+    wait_for(drawn, timeout=20, interval=0.3, what="the captions of %s at %d dpi" % (what, dpi))
+    keys("Escape", "Escape")
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    p.wait(30)
+    return x, y, w, h
+
+
+def check_long_name(s, dpi, fits, long_folder, short_folder):
+    """A name far wider than the screen at dpi: the menu no wider than with a short name
+    and half the screen; when it fits, on the screen at the pointer."""
+    set_dpi(s, dpi)
+    short = menu_with_name(s, dpi, short_folder, "short")
+    long = menu_with_name(s, dpi, long_folder, "long")
+    print("%d dpi: the menu is %d pixels wide with a short name, %d with a long one at %s"
+          % (dpi, short[2], long[2], long[:2]))
+    check(long[2] - short[2] <= CAPTION_BOUND,
+          "%d dpi: the long name takes at most half the screen (%d wider than a short one)"
+          % (dpi, long[2] - short[2]))
+    if not fits:
+        return
+    check(long[0] >= 0 and long[0] + long[2] <= SCREEN_WIDTH,
+          "%d dpi: the menu on the screen at %d..%d" % (dpi, long[0], long[0] + long[2]))
+    check(long[:2] == MENU_AT, "%d dpi: the menu at the pointer: %s" % (dpi, long[:2]))
+
+
 def main():
     src = os.environ.get("LARK_SRC", os.path.join(os.path.dirname(__file__), "..", ".."))
     builtin = read_bmp24(os.path.join(src, "resources", "lkbitmap.bmp"))
@@ -158,6 +206,19 @@ def main():
         texts = [t for t in texts if t]
         check(len(texts) == len(CASES) and texts == sorted(texts) and texts[-1] >= 2 * texts[0] - 2,
               "the captions' text grows with the DPI (%s pixels high)" % texts)
+
+        long_folder = s.mkdir("long")
+        short_folder = s.mkdir("short")
+        start, end = "Start of the name ", " the end.txt"
+        for folder, name in ((long_folder, start + "m" * (250 - len(start) - len(end)) + end),
+                             (long_folder, "short.txt"), (short_folder, "short.txt")):
+            with open(os.path.join(folder, name), "w") as f:
+                f.write("x")
+        for dpi, fits in LONG_NAME_DPIS:
+            try:
+                check_long_name(s, dpi, fits, long_folder, short_folder)
+            except Exception as error:  # a case that breaks counts as one failure
+                check(False, "%d dpi, long name: %r" % (dpi, error))
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 else 1
 

@@ -2,18 +2,27 @@
 // order mark, the system code page), against the way it has always been read: the
 // 8-bit profile functions on the code-page file, 16,384 bytes of section names and
 // 2,048 characters per value. One table of texts and keys; every text that the code
-// page can hold is read both ways and must come out the same.
+// page can hold is read both ways and must come out the same. The in-memory reading of
+// UTF-8 files is held to the profile functions unit for unit (the measured rules of
+// listrules.h, and each of many characters as a blank, a letter and a name), and nothing
+// is written anywhere while a list is read.
 #include "listfile.h"
 
 #include <windows.h>
 #include <gtest/gtest.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "apperror.h"
+#include "handles.h"
+#include "listparse.h"
+#include "listrules.h"
+#include "quotedinput.h"
+#include "test_files.h"
 #include "traycore.h"
 #include "utf.h"
 
@@ -60,6 +69,16 @@ std::string FromCodePage(const std::string& bytes) {
     return WideToUtf8(wide);
 }
 
+// The UTF-16 LE file with byte order mark that holds text (UTF-16 units).
+std::string Utf16File(const std::wstring& text) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t unit : text) {
+        bytes += static_cast<char>(static_cast<std::uint32_t>(unit) & 0xFF);
+        bytes += static_cast<char>((static_cast<std::uint32_t>(unit) >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
 // The file's bytes for a text given in UTF-8; false when the encoding can't hold it.
 bool Encode(const std::string& utf8, Saved saved, std::string& bytes) {
     switch (saved) {
@@ -72,24 +91,10 @@ bool Encode(const std::string& utf8, Saved saved, std::string& bytes) {
             bytes = "\xEF\xBB\xBF" + utf8;
             return true;
         case Saved::Utf16Le:
-            bytes = "\xFF\xFE";
-            for (const wchar_t unit : Utf8ToWide(utf8)) {
-                bytes += static_cast<char>(static_cast<std::uint32_t>(unit) & 0xFF);
-                bytes += static_cast<char>((static_cast<std::uint32_t>(unit) >> 8) & 0xFF);
-            }
+            bytes = Utf16File(Utf8ToWide(utf8));
             return true;
     }
     return false;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(written, bytes.size());
 }
 
 // Today's reading, exactly as the list reader has done it: the 8-bit profile functions
@@ -231,6 +236,18 @@ const std::vector<ListCase>& Cases() {
                        {{names[0], "Hint", "0000"}, {names[699], "Hint", "0699"}}});
         std::string umlauts = ManySections("Gr\u00f6\u00dfe_abcdefghijklmnopqrst_", 700, nullptr);
         all.push_back({"names outside ASCII beyond the buffer", umlauts, {}, {}});
+        // 546 names of 30 units with their zeros, and one more of 2, 3 or 4: the names
+        // fit the buffer with two units to spare, or they don't and the last is not seen.
+        for (int last = 2; last <= 4; ++last) {
+            std::vector<std::string> filling;
+            std::string text = ManySections("Fill_abcdefghijklmnopqrs_", 546, &filling);
+            text += "[" + std::string(static_cast<std::size_t>(last - 1), 'z') + "]\r\nHint=last\r\n";
+            if (last == 2) filling.push_back("z");
+            all.push_back({last == 2 ? "names that just fit" : "names that just don't fit",
+                           text,
+                           last == 2 ? filling : std::vector<std::string>(),
+                           {{std::string(static_cast<std::size_t>(last - 1), 'z'), "Hint", "last"}}});
+        }
         all.push_back({"an empty file", "", {}, {{"Any", "Hint", kNone}}});
         all.push_back(
             {"scripts the code page lacks",
@@ -288,42 +305,74 @@ std::vector<std::string> SectionsOf(const ListCase& c, const TStringArray& read)
 
 class ListFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH + 1, temp);
-        static int counter = 0;
-        folder_ = WideToUtf8(temp) + "listfile_test_" + std::to_string(GetCurrentProcessId()) + "_" +
-                  std::to_string(++counter) + "\\";
-        CreateDirectoryW(Utf8ToWide(folder_).c_str(), nullptr);
-    }
-
-    void TearDown() override {
-        std::wstring from = Utf8ToWide(folder_.substr(0, folder_.size() - 1));
-        from.push_back(L'\0');
-        SHFILEOPSTRUCTW op{};
-        op.wFunc = FO_DELETE;
-        op.pFrom = from.c_str();
-        op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-        SHFileOperationW(&op);
-    }
-
-    std::string folder_;
+    const TempFolder temp_{"listfile"};
+    const std::string folder_ = temp_.Path() + "\\";
 };
 
-// The copies of UTF-8 files in the temporary folder.
-int CopiesInTemporaryFolder() {
-    wchar_t temp[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, temp);
+// The names of the files in a folder (its sub-folders' names included).
+std::set<std::wstring> FilesIn(const std::wstring& folder) {
+    std::set<std::wstring> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((std::wstring(temp) + L"nbk*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
     do {
-        ++count;
+        names.insert(found.cFileName);
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    return count;
+    return names;
 }
+
+std::wstring TemporaryFolder() {
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    return temp;
+}
+
+// What the wide profile function copies, up to the count it reports.
+std::wstring SystemValue(const std::string& path, const std::wstring& section, const std::wstring& key,
+                         const std::wstring& defaultValue, std::size_t bufferChars) {
+    std::vector<wchar_t> buffer(bufferChars + 1, L'#');
+    const DWORD length =
+        GetPrivateProfileStringW(section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(),
+                                 static_cast<DWORD>(bufferChars), Utf8ToWide(path).c_str());
+    return std::wstring(buffer.data(), std::min<std::size_t>(length, bufferChars));
+}
+
+std::wstring SystemSectionNames(const std::string& path, std::size_t bufferChars) {
+    std::vector<wchar_t> buffer(bufferChars + 1, L'#');
+    const DWORD length = GetPrivateProfileStringW(nullptr, nullptr, nullptr, buffer.data(),
+                                                  static_cast<DWORD>(bufferChars), Utf8ToWide(path).c_str());
+    return std::wstring(buffer.data(), std::min<std::size_t>(length, bufferChars));
+}
+
+// The file read anew by the profile functions.
+void WriteListFile(const std::string& path, const std::string& bytes) {
+    WriteFileBytes(path, bytes);
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, Utf8ToWide(path).c_str());
+}
+
+// Sets TEMP and TMP for as long as it lives.
+class TemporaryFolderSetTo {
+public:
+    explicit TemporaryFolderSetTo(const std::wstring& folder) {
+        for (int i = 0; i < 2; ++i) {
+            std::vector<wchar_t> value(32768);
+            const DWORD length =
+                GetEnvironmentVariableW(kNames[i], value.data(), static_cast<DWORD>(value.size()));
+            saved_[i].assign(value.data(), length);
+            SetEnvironmentVariableW(kNames[i], folder.c_str());
+        }
+    }
+    ~TemporaryFolderSetTo() {
+        for (int i = 0; i < 2; ++i) SetEnvironmentVariableW(kNames[i], saved_[i].c_str());
+    }
+    TemporaryFolderSetTo(const TemporaryFolderSetTo&) = delete;
+    TemporaryFolderSetTo& operator=(const TemporaryFolderSetTo&) = delete;
+
+private:
+    static constexpr const wchar_t* kNames[2] = {L"TEMP", L"TMP"};
+    std::wstring saved_[2];
+};
 
 }  // namespace
 
@@ -337,7 +386,7 @@ TEST_F(ListFileTest, SameKeysAndValuesInEveryEncoding) {
         const std::string utf16Path = folder_ + "case" + std::to_string(caseNumber) + "_utf16.lst";
         std::string bytes;
         ASSERT_TRUE(Encode(c.text, Saved::Utf16Le, bytes));
-        WriteBytes(utf16Path, bytes);
+        WriteFileBytes(utf16Path, bytes);
         const TListFile reference(utf16Path);
         const TStringArray sections = reference.ReadSections();
         if (!c.sections.empty()) {
@@ -349,8 +398,10 @@ TEST_F(ListFileTest, SameKeysAndValuesInEveryEncoding) {
             if (!Encode(c.text, saved, bytes)) continue;  // the code page can't hold this text
             const std::string path = folder_ + "case" + std::to_string(caseNumber) + "_" +
                                      std::to_string(static_cast<int>(saved)) + ".lst";
-            WriteBytes(path, bytes);
+            WriteFileBytes(path, bytes);
             const TListFile list(path);
+            EXPECT_EQ(list.ReadsInMemory(),
+                      saved == Saved::Utf8Bom || (saved == Saved::Utf8 && HasNonAscii(c.text)));
             const bool ascii = !HasNonAscii(c.text);
             switch (saved) {
                 case Saved::CodePage:
@@ -401,7 +452,7 @@ TEST_F(ListFileTest, Limits) {
         SCOPED_TRACE(Name(saved));
         std::string bytes;
         ASSERT_TRUE(Encode(text, saved, bytes));
-        WriteBytes(path, bytes);
+        WriteFileBytes(path, bytes);
         const TListFile list(path);
         // 32 units a name with its zero: the names whose zero lies inside the returned
         // 16,382 (the buffer less two) are seen, none cut short.
@@ -418,7 +469,7 @@ TEST_F(ListFileTest, Limits) {
         SCOPED_TRACE(Name(saved));
         std::string bytes;
         ASSERT_TRUE(Encode("[Long]\r\nCut=" + std::string(2046, 'a') + "\U0001F600b\r\n", saved, bytes));
-        WriteBytes(path, bytes);
+        WriteFileBytes(path, bytes);
         const TListFile list(path);
         EXPECT_EQ(list.ReadString("Long", "Cut", kNone), std::string(2046, 'a'));
     }
@@ -427,7 +478,7 @@ TEST_F(ListFileTest, Limits) {
 TEST_F(ListFileTest, MissingFile) {
     const TListFile list(folder_ + "absent.lst");
     EXPECT_EQ(list.Encoding(), TListEncoding::CodePage);
-    EXPECT_FALSE(list.ReadsCopy());
+    EXPECT_FALSE(list.ReadsInMemory());
     EXPECT_TRUE(list.ReadSections().empty());
     EXPECT_EQ(list.ReadString("Any", "Type", "lk"), "lk");
 }
@@ -458,7 +509,7 @@ TEST_F(ListFileTest, EncodingFromTheBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = folder_ + "bytes.lst";
-        WriteBytes(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         const TListFile list(path);
         EXPECT_EQ(list.Encoding(), c.encoding);
         EXPECT_EQ(list.ReadSections(), TStringArray{"a"});
@@ -469,10 +520,12 @@ TEST_F(ListFileTest, EncodingFromTheBytes) {
     }
 }
 
-// The copy lives while the file is open and no longer; a changed file is read anew,
-// also when its copy gets the name of an earlier one.
-TEST_F(ListFileTest, CopyMadeAndRemoved) {
-    const int before = CopiesInTemporaryFolder();
+// Nothing is written while a list is read, in any encoding: no file comes into the
+// temporary folder or the list's own, while the list is open or after. A changed file is
+// read anew.
+TEST_F(ListFileTest, NothingWritten) {
+    const std::wstring temp = TemporaryFolder();
+    const std::set<std::wstring> tempBefore = FilesIn(temp);
     const std::string path = folder_ + "nimbeck.lst";
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -481,39 +534,48 @@ TEST_F(ListFileTest, CopyMadeAndRemoved) {
             SCOPED_TRACE(Name(saved));
             std::string bytes;
             ASSERT_TRUE(Encode("[a]\r\nHint=" + hint + "\r\n", saved, bytes));
-            WriteBytes(path, bytes);
+            WriteFileBytes(path, bytes);
+            const std::set<std::wstring> listBefore = FilesIn(Utf8ToWide(temp_.Path()));
             {
                 const TListFile list(path);
-                const bool copied = saved == Saved::Utf8 || saved == Saved::Utf8Bom;
-                EXPECT_EQ(list.ReadsCopy(), copied);
-                EXPECT_EQ(CopiesInTemporaryFolder(), before + (copied ? 1 : 0));
+                EXPECT_EQ(list.ReadsInMemory(), saved == Saved::Utf8 || saved == Saved::Utf8Bom);
                 EXPECT_EQ(list.ReadString("a", "Hint", kNone), hint);
+                EXPECT_EQ(FilesIn(temp), tempBefore);
+                EXPECT_EQ(FilesIn(Utf8ToWide(temp_.Path())), listBefore);
             }
-            EXPECT_EQ(CopiesInTemporaryFolder(), before);
+            EXPECT_EQ(FilesIn(temp), tempBefore);
+            EXPECT_EQ(FilesIn(Utf8ToWide(temp_.Path())), listBefore);
         }
     }
 }
 
-// With no temporary folder to hold a copy, a UTF-8 file is read as the system reads it:
-// in the code page, as before.
-TEST_F(ListFileTest, NoCopyPossible) {
+// A temporary folder that can't be used changes nothing: a UTF-8 list reads right.
+TEST_F(ListFileTest, UnusableTemporaryFolder) {
     const std::string path = folder_ + "nimbeck.lst";
-    WriteBytes(path, "[a]\r\nHint=B\xC3\xBCro\r\n");
-    wchar_t tmp[MAX_PATH + 1] = {};
-    wchar_t tempVar[MAX_PATH + 1] = {};
-    GetEnvironmentVariableW(L"TMP", tmp, MAX_PATH + 1);
-    GetEnvironmentVariableW(L"TEMP", tempVar, MAX_PATH + 1);
-    SetEnvironmentVariableW(L"TMP", L"C:\\no such folder");
-    SetEnvironmentVariableW(L"TEMP", L"C:\\no such folder");
-    {
-        const TListFile list(path);
-        EXPECT_EQ(list.Encoding(), TListEncoding::Utf8);
-        EXPECT_FALSE(list.ReadsCopy());
-        EXPECT_EQ(list.ReadSections(), TStringArray{"a"});
-        EXPECT_EQ(list.ReadString("a", "Hint", kNone), "B\u00c3\u00bcro");
+    MakeFile(folder_ + "a file");
+    const std::string deep = folder_ + std::string(300, 'd') + "\\";
+    const struct {
+        const char* what;
+        std::string folder;
+    } cases[] = {
+        {"missing", folder_ + "no such folder\\"},
+        {"a file", folder_ + "a file\\"},
+        {"too long", deep},
+        {"a drive that is not there", "Q:\\temp\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TemporaryFolderSetTo temp(Utf8ToWide(c.folder));
+        for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+            WriteFileBytes(path, std::string(mark) +
+                                     "[B\xC3\xBCro]\r\nHint=Gr\xC3\xBC\xC3\x9F"
+                                     "e\r\n");
+            const TListFile list(path);
+            EXPECT_TRUE(list.ReadsInMemory());
+            EXPECT_EQ(list.ReadSections(), TStringArray{"B\u00fcro"});
+            EXPECT_EQ(list.ReadString("B\u00fcro", "Hint", kNone), "Gr\u00fc\u00dfe");
+        }
     }
-    SetEnvironmentVariableW(L"TMP", tmp);
-    SetEnvironmentVariableW(L"TEMP", tempVar);
 }
 
 // The list file itself may lie in a folder whose name the code page can't hold.
@@ -524,9 +586,213 @@ TEST_F(ListFileTest, PathOutsideTheCodePage) {
         SCOPED_TRACE(Name(saved));
         std::string bytes;
         ASSERT_TRUE(Encode("[\u00c4]\r\nHint=\u00fc\r\n", saved, bytes));
-        WriteBytes(folder + "nimbeck.lst", bytes);
+        // Written beside and moved in: the test kit's paths are in the code page.
+        const std::string staged = WriteFileBytes(folder_ + "staged.lst", bytes);
+        ASSERT_TRUE(MoveFileExW(Utf8ToWide(staged).c_str(), Utf8ToWide(folder + "nimbeck.lst").c_str(),
+                                MOVEFILE_REPLACE_EXISTING));
         const TListFile list(folder + "nimbeck.lst");
         EXPECT_EQ(list.ReadSections(), TStringArray{"\u00c4"});
         EXPECT_EQ(list.ReadString("\u00c4", "Hint", kNone), "\u00fc");
+    }
+}
+
+// The measured rules, unit for unit: the profile functions on the UTF-16 file give what
+// the table says, and so does the in-memory reader on the same text; a UTF-8 file with
+// that text reads the same through the list file.
+TEST_F(ListFileTest, InMemoryReaderAgreesWithTheProfileFunctions) {
+    const std::string utf16Path = folder_ + "rules_utf16.lst";
+    const std::string utf8Path = folder_ + "rules_utf8.lst";
+    for (const listrules::ValueCase& c : listrules::ValueCases()) {
+        SCOPED_TRACE(c.what);
+        const std::wstring text = Utf8ToWide(c.text);
+        WriteListFile(utf16Path, Utf16File(text));
+        // With its mark, so that a mark in the text stays text.
+        WriteFileBytes(utf8Path, "\xEF\xBB\xBF" + c.text);
+        const TListText inMemory(text);
+        const TListFile list(utf8Path);
+        ASSERT_TRUE(list.ReadsInMemory());
+        for (const listrules::Lookup& l : c.lookups) {
+            SCOPED_TRACE("[" + l.section + "] " + l.key + " room " + std::to_string(l.bufferChars));
+            const std::wstring section = Utf8ToWide(l.section);
+            const std::wstring key = Utf8ToWide(l.key);
+            const std::wstring defaultValue = Utf8ToWide(l.defaultValue);
+            const std::wstring expected = Utf8ToWide(l.expected);
+            EXPECT_EQ(SystemValue(utf16Path, section, key, defaultValue, l.bufferChars), expected);
+            EXPECT_EQ(inMemory.Value(section, key, defaultValue, l.bufferChars), expected);
+            if (l.bufferChars == kListValueChars) {
+                EXPECT_EQ(list.ReadString(l.section, l.key, l.defaultValue),
+                          ValueAsRead(expected.data(), expected.size(), kListValueChars));
+            }
+        }
+    }
+    for (const listrules::SectionsCase& c : listrules::SectionsCases()) {
+        SCOPED_TRACE(c.what);
+        const std::wstring text = Utf8ToWide(c.text);
+        WriteListFile(utf16Path, Utf16File(text));
+        const std::wstring expected = Utf8ToWide(c.expected);
+        EXPECT_EQ(SystemSectionNames(utf16Path, c.bufferChars), expected);
+        EXPECT_EQ(TListText(text).SectionNames(c.bufferChars), expected);
+    }
+}
+
+// Each of many characters (ASCII and its controls, Latin, Greek, Cyrillic, every space of
+// Unicode, letter-like signs, full-width letters, surrogates, non-characters) around a
+// value, a key and a section name, and in a name in either case: the in-memory reader
+// and the profile functions agree on all of it.
+TEST_F(ListFileTest, EveryCharacterAgrees) {
+    std::vector<wchar_t> units;
+    const std::pair<unsigned, unsigned> ranges[] = {
+        {0x0000, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x04FF}, {0x1680, 0x1680}, {0x1E00, 0x1EFF},
+        {0x2000, 0x206F}, {0x2100, 0x214F}, {0x3000, 0x3003}, {0xD800, 0xD801}, {0xDBFF, 0xDC00},
+        {0xDFFF, 0xDFFF}, {0xFEFF, 0xFEFF}, {0xFF01, 0xFF5E}, {0xFFFD, 0xFFFF}};
+    for (const auto& range : ranges) {
+        for (unsigned unit = range.first; unit <= range.second; ++unit)
+            units.push_back(static_cast<wchar_t>(unit));
+    }
+    const std::string path = folder_ + "units.lst";
+    const std::wstring none = L"<none>";
+    for (std::size_t first = 0; first < units.size(); first += 200) {
+        const std::size_t last = std::min(first + 200, units.size());
+        std::wstring text;
+        std::vector<std::wstring> tags;
+        for (std::size_t i = first; i < last; ++i) {
+            const wchar_t c = units[i];
+            wchar_t tag[8];
+            wsprintfW(tag, L"%04X", static_cast<unsigned>(c));
+            tags.push_back(tag);
+            text += L"[s" + tags.back() + L"]\r\nv=" + c + L"x" + c + L"\r\n" + c + L"k" + c + L"=1\r\n[" +
+                    c + L"n" + tags.back() + c + L"]\r\nz=2\r\n[c" + tags.back() + c + L"]\r\nz=3\r\n";
+        }
+        WriteListFile(path, Utf16File(text));
+        const TListText inMemory(text);
+        ASSERT_EQ(inMemory.SectionNames(kListSectionNamesChars),
+                  SystemSectionNames(path, kListSectionNamesChars));
+        for (std::size_t i = first; i < last; ++i) {
+            const wchar_t c = units[i];
+            const std::wstring& tag = tags[i - first];
+            wchar_t upper[2] = {c, 0};
+            wchar_t lower[2] = {c, 0};
+            CharUpperBuffW(upper, 1);
+            CharLowerBuffW(lower, 1);
+            const std::pair<std::wstring, std::wstring> lookups[] = {
+                {L"s" + tag, L"v"},
+                {L"s" + tag, L"k"},
+                {L"s" + tag, std::wstring(1, c) + L"k" + c},
+                {std::wstring(1, c) + L"n" + tag + c, L"z"},
+                {L"n" + tag, L"z"},
+                {L"c" + tag + upper[0], L"z"},
+                {L"c" + tag + lower[0], L"z"},
+            };
+            for (const auto& lookup : lookups) {
+                ASSERT_EQ(inMemory.Value(lookup.first, lookup.second, none, kListValueChars),
+                          SystemValue(path, lookup.first, lookup.second, none, kListValueChars))
+                    << "U+" << WideToUtf8(tag) << ": [" << WideToUtf8(lookup.first) << "] "
+                    << WideToUtf8(lookup.second);
+            }
+        }
+    }
+}
+
+// A list larger than the in-memory bound: a UTF-8 one is refused with a message that
+// says why; one in the code page or in UTF-16 is read by the profile functions as ever,
+// also when the byte that makes it no UTF-8 stands near its end. One just within the
+// bound is read whole, to its last section.
+TEST_F(ListFileTest, LargeLists) {
+    const auto bound = static_cast<std::size_t>(kMaxInMemoryListBytes);
+    // A text of exactly size bytes: a first and a last section around comment lines.
+    const auto list = [](const std::string& head, const std::string& tail, std::size_t size, char filler) {
+        std::string text = head;
+        const std::string line = "; " + std::string(1000, filler) + "\r\n";
+        while (text.size() + line.size() + tail.size() <= size) text += line;
+        text += std::string(size - text.size() - tail.size(), '\n');
+        return text + tail;
+    };
+    const std::string utf8Head =
+        "[Gr\xC3\xB6\xC3\x9F"
+        "e]\r\nHint=Gr\xC3\xBC\xC3\x9F"
+        "e\r\n";
+    const std::string path = folder_ + "nimbeck.lst";
+    const std::string tooLarge =
+        "Cannot read file " + QuotedPath(path) + " as UTF-8: it is larger than 16 MB";
+
+    WriteFileBytes(path, list(utf8Head, "[Ende]\r\nHint=zuletzt\r\n", bound, 'x'));
+    {
+        const TListFile within(path);
+        EXPECT_TRUE(within.ReadsInMemory());
+        EXPECT_EQ(within.ReadSections(), (TStringArray{"Gr\u00f6\u00dfe", "Ende"}));
+        EXPECT_EQ(within.ReadString("Gr\u00f6\u00dfe", "Hint", kNone), "Gr\u00fc\u00dfe");
+        EXPECT_EQ(within.ReadString("Ende", "Hint", kNone), "zuletzt");
+    }
+    for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(mark.empty() ? "UTF-8" : "UTF-8 with mark");
+        WriteFileBytes(path, list(mark + utf8Head, "", bound + 1, 'x'));
+        try {
+            const TListFile beyond(path);
+            ADD_FAILURE() << "a UTF-8 list beyond the bound was read";
+        } catch (const AppError& error) {
+            EXPECT_EQ(std::string(error.what()), tooLarge);
+        }
+    }
+
+    // The code page: its first letter outside ASCII tells at once. UTF-8 up to a byte near
+    // the end that is none makes a code-page file too, read as such (its letters as the
+    // code page has them): the whole file is looked through, not just its start.
+    const struct {
+        const char* what;
+        std::string text;
+        const char* section;
+        const char* hint;
+    } readAsEver[] = {
+        {"code page",
+         list("[B\xFCro]\r\nHint=Gr\xFC\xDF"
+              "e\r\n",
+              "", bound + 1, 'x'),
+         "B\u00fcro", "Gr\u00fc\u00dfe"},
+        {"UTF-8 up to a code-page byte at the end",
+         list("[B\xC3\xBCro]\r\nHint=Gr\xC3\xBC\xC3\x9F"
+              "e\r\n",
+              "; \xFC\r\n", bound + 3 * (1 << 20), 'x'),
+         "B\u00c3\u00bcro", "Gr\u00c3\u00bc\u00c3\u0178e"},
+    };
+    for (const auto& c : readAsEver) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path, c.text);
+        const TListFile ansi(path);
+        EXPECT_FALSE(ansi.ReadsInMemory());
+        EXPECT_EQ(ansi.Encoding(), TListEncoding::CodePage);
+        EXPECT_EQ(ansi.ReadSections(), TStringArray{c.section});
+        EXPECT_EQ(ansi.ReadString(c.section, "Hint", kNone), c.hint);
+    }
+    // UTF-16: half as many characters as the bound has bytes, and one more.
+    WriteFileBytes(path,
+                   Utf16File(Utf8ToWide(list(utf8Head, "[Ende]\r\nHint=zuletzt\r\n", bound / 2 + 1, 'x'))));
+    const TListFile utf16(path);
+    EXPECT_FALSE(utf16.ReadsInMemory());
+    EXPECT_EQ(utf16.ReadSections(), (TStringArray{"Gr\u00f6\u00dfe", "Ende"}));
+    EXPECT_EQ(utf16.ReadString("Gr\u00f6\u00dfe", "Hint", kNone), "Gr\u00fc\u00dfe");
+}
+
+// Whatever stands under the list's name and can't be read as a file is said so, never
+// read as an empty list: a folder, a file that another program holds without sharing,
+// a device, a pipe.
+TEST_F(ListFileTest, NotAListFile) {
+    const std::string folder = folder_ + "folder.lst";
+    MakeFolder(folder);
+    const std::string locked = WriteFileBytes(folder_ + "locked.lst", "[a]\r\nHint=x\r\n");
+    const UniqueHandle holder = FileHandle(CreateFileW(Utf8ToWide(locked).c_str(), GENERIC_READ, 0, nullptr,
+                                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    const std::string pipe = "\\\\.\\pipe\\listfile_test_" + std::to_string(GetCurrentProcessId());
+    const UniqueHandle server = FileHandle(CreateNamedPipeW(Utf8ToWide(pipe).c_str(), PIPE_ACCESS_OUTBOUND,
+                                                            PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
+    ASSERT_TRUE(server);
+    for (const std::string& path : {folder, locked, std::string("\\\\.\\NUL"), pipe}) {
+        SCOPED_TRACE(path);
+        try {
+            const TListFile list(path);
+            ADD_FAILURE() << "read as a list";
+        } catch (const AppError& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot open file " + QuotedPath(path));
+        }
     }
 }

@@ -1,10 +1,11 @@
 // The list file's platform-free rules (natively and under Wine): which encoding its
-// bytes are read in, the UTF-16 copy of a UTF-8 file, and the section names and values
-// as the wide profile function hands them back.
+// bytes are read in (all at once or piece by piece), the text of a UTF-8 file, and the
+// section names and values as the wide profile function hands them back.
 #include "listtext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,13 +34,14 @@ const char* Name(TListEncoding encoding) {
     return "?";
 }
 
-TEST(ListEncoding, DecidedFromTheBytes) {
-    struct Case {
-        const char* what;
-        std::string bytes;
-        TListEncoding encoding;
-    };
-    const Case cases[] = {
+struct EncodingCase {
+    const char* what;
+    std::string bytes;
+    TListEncoding encoding;
+};
+
+const std::vector<EncodingCase>& EncodingCases() {
+    static const std::vector<EncodingCase> cases = {
         {"empty file", "", TListEncoding::CodePage},
         {"ASCII", "[a]\r\nHint=plain\r\n", TListEncoding::CodePage},
         {"UTF-16 LE mark", std::string("\xFF\xFE[\0a\0]\0", 8), TListEncoding::Utf16Le},
@@ -58,27 +60,65 @@ TEST(ListEncoding, DecidedFromTheBytes) {
         {"UTF-16 BE mark: left to the system", "\xFE\xFF\0[", TListEncoding::CodePage},
         // Legacy text that happens to be well-formed UTF-8 is taken for UTF-8.
         {"code page text that is UTF-8", "Hint=\xC3\xBC\r\n", TListEncoding::Utf8},
+        {"four-byte character", "Hint=\xF0\x9F\x98\x80!", TListEncoding::Utf8},
+        {"overlong across a cut", "Hint=\xE0\x80\x80", TListEncoding::CodePage},
+        {"continuation bytes alone", "Hint=\x80\x80\x80\x80", TListEncoding::CodePage},
+        {"a lead byte UTF-8 never has", "Hint=\xF8\x88\x80\x80\x80", TListEncoding::CodePage},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Name(DetectListEncoding(c.bytes)), std::string(Name(c.encoding))) << c.what;
-    }
-    EXPECT_FALSE(NeedsUtf16Copy(TListEncoding::CodePage));
-    EXPECT_FALSE(NeedsUtf16Copy(TListEncoding::Utf16Le));
-    EXPECT_TRUE(NeedsUtf16Copy(TListEncoding::Utf8));
-    EXPECT_TRUE(NeedsUtf16Copy(TListEncoding::Utf8Bom));
+    return cases;
 }
 
-TEST(ListEncoding, Utf16CopyHoldsTheSameText) {
-    EXPECT_EQ(Utf16CopyOfUtf8(""), "\xFF\xFE");
-    EXPECT_EQ(Utf16CopyOfUtf8("\xEF\xBB\xBF"), "\xFF\xFE");
-    const std::string expected(
-        "\xFF\xFE[\0\xFC\0]\0\r\0\n\0"
-        "=\0\x3D\xD8\x00\xDE",
-        18);
-    EXPECT_EQ(Utf16CopyOfUtf8("[\xC3\xBC]\r\n=\xF0\x9F\x98\x80"), expected);
-    EXPECT_EQ(Utf16CopyOfUtf8("\xEF\xBB\xBF[\xC3\xBC]\r\n=\xF0\x9F\x98\x80"), expected);
+TEST(ListEncoding, DecidedFromTheBytes) {
+    for (const EncodingCase& c : EncodingCases()) {
+        EXPECT_EQ(Name(DetectListEncoding(c.bytes)), std::string(Name(c.encoding))) << c.what;
+    }
+    EXPECT_FALSE(ReadsInMemory(TListEncoding::CodePage));
+    EXPECT_FALSE(ReadsInMemory(TListEncoding::Utf16Le));
+    EXPECT_TRUE(ReadsInMemory(TListEncoding::Utf8));
+    EXPECT_TRUE(ReadsInMemory(TListEncoding::Utf8Bom));
+}
+
+// A file looked through piece by piece, cut anywhere (inside a mark, inside a character),
+// is decided as the whole of it is; Decided only once nothing further can change that.
+TEST(ListEncoding, DecidedPieceByPiece) {
+    for (const EncodingCase& c : EncodingCases()) {
+        for (std::size_t pieceSize = 1; pieceSize <= c.bytes.size(); ++pieceSize) {
+            TListEncodingScan scan;
+            for (std::size_t pos = 0; pos < c.bytes.size(); pos += pieceSize) {
+                scan.Add(c.bytes.data() + pos, std::min(pieceSize, c.bytes.size() - pos));
+                if (scan.Decided()) {
+                    // Whatever follows, the answer stays.
+                    TListEncodingScan more = scan;
+                    more.Add("\xC3\xBC", 2);
+                    EXPECT_EQ(Name(more.Encoding()), std::string(Name(scan.Encoding()))) << c.what;
+                }
+            }
+            EXPECT_EQ(Name(scan.Encoding()), std::string(Name(c.encoding)))
+                << c.what << ", pieces of " << pieceSize;
+        }
+    }
+    // Not decided while ASCII, or UTF-8 so far, might still turn out either way.
+    TListEncodingScan scan;
+    scan.Add("[a]\r\nHint=B\xC3\xBC", 13);
+    EXPECT_FALSE(scan.Decided());
+    EXPECT_EQ(scan.Encoding(), TListEncoding::Utf8);
+    scan.Add("ro \xFC", 4);
+    EXPECT_TRUE(scan.Decided());
+    EXPECT_EQ(scan.Encoding(), TListEncoding::CodePage);
+}
+
+TEST(ListEncoding, TextOfAUtf8List) {
+    EXPECT_EQ(TextOfUtf8List(""), L"");
+    EXPECT_EQ(TextOfUtf8List("\xEF\xBB\xBF"), L"");
+    const std::wstring expected = Units({'[', 0xFC, ']', '\r', '\n', '=', 0xD83D, 0xDE00});
+    EXPECT_EQ(TextOfUtf8List("[\xC3\xBC]\r\n=\xF0\x9F\x98\x80"), expected);
+    EXPECT_EQ(TextOfUtf8List("\xEF\xBB\xBF[\xC3\xBC]\r\n=\xF0\x9F\x98\x80"), expected);
     // Only the first mark is the file's; a second one is text.
-    EXPECT_EQ(Utf16CopyOfUtf8("\xEF\xBB\xBF\xEF\xBB\xBF"), std::string("\xFF\xFE\xFF\xFE", 4));
+    EXPECT_EQ(TextOfUtf8List("\xEF\xBB\xBF\xEF\xBB\xBF"), Units({0xFEFF}));
+    // After a mark, a stray byte becomes its Western character.
+    EXPECT_EQ(TextOfUtf8List("\xEF\xBB\xBF"
+                             "B\xFCro"),
+              Units({'B', 0xFC, 'r', 'o'}));
 }
 
 TEST(ListSectionNames, AsTheWideFunctionHandsThemBack) {
