@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apperror.h"
+#include "filehead.h"
 #include "handles.h"
 #include "quotedinput.h"
 #include "utf.h"
@@ -47,18 +48,20 @@ void FlushProfileCache(const std::wstring& path) {
 }  // namespace
 
 TListFile::TListFile(const std::string& path) : path_(Utf8ToWide(path)) {
-    const UniqueHandle file = FileHandle(CreateFileW(path_.c_str(), GENERIC_READ,
-                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A device's name, a device or a pipe under the list's name is no list (it is never
+    // read: a read could wait for ever); neither is a folder.
+    TFileKind kind = TFileKind::Other;
+    const UniqueHandle file = OpenDiskFile(path_, &kind);
     if (!file) {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) CannotOpen(path);
+        if (kind != TFileKind::Missing || (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)) {
+            CannotOpen(path);
+        }
         FlushProfileCache(path_);  // missing: no sections, as the profile functions find it
         return;
     }
-    // A device or a pipe under the list's name is no list; neither is a folder.
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
+    if (!GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         CannotOpen(path);
     }
