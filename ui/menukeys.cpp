@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "application.h"
+#include "guard.h"
 #include "handles.h"
 #include "menus.h"
 #include "utf.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "application.h"
 #include "dpiscale.h"
 #include "longwork.h"
 #include "menutext.h"
