@@ -1,5 +1,14 @@
 #include "handles.h"
 
+HRESULT FreeToShellAllocator(void* block) noexcept {
+    if (block == nullptr) return S_OK;
+    ComPtr<IMalloc> allocator;
+    const HRESULT hr = SHGetMalloc(&allocator);
+    if (FAILED(hr)) return hr;
+    allocator->Free(block);
+    return S_OK;
+}
+
 void CoTaskMemFreer::operator()(void* block) const noexcept { CoTaskMemFree(block); }
 
 void LocalMemFreer::operator()(void* block) const noexcept { LocalFree(block); }

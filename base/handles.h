@@ -5,7 +5,8 @@
 // to a routine that documents that it takes it.
 //
 //   identifier lists        UniqueIdList, UniqueAbsoluteList, UniqueRelativeList,
-//                           UniqueChildList: FreeIdList; filled through PidlOut
+//                           UniqueChildList: the shell's task allocator; filled
+//                           through PidlOut
 //   task-allocator blocks   UniqueCoTaskMem<T> (a shell name's text, for instance)
 //   local-heap blocks       UniqueLocalMem<T> (what FormatMessage allocates)
 //   icons, menus            UniqueIcon, UniqueMenu
@@ -29,19 +30,15 @@
 
 using Microsoft::WRL::ComPtr;
 
-// The shell layer's routine that gives a list back to the task allocator (cpidl). It is
-// the one way lists are freed, so the list owners call it; it is declared here so that
-// this header needs nothing from the layers above. It raises when no allocator can be
-// had; an owner can't report that from a destructor and swallows it.
-void FreeIdList(LPITEMIDLIST list);
+// Gives a block back to the shell's task allocator (SHGetMalloc), which made every
+// identifier list: the one way lists are freed, by their owners here and by FreeIdList
+// (cpidl) for the raw lists of the layers above. Null asks for nothing. The result is
+// the allocator's: when none can be had, the block stays where it was; an owner can't
+// report that from a destructor and drops it, FreeIdList raises it.
+HRESULT FreeToShellAllocator(void* block) noexcept;
 
 struct IdListFreer {
-    void operator()(ITEMIDLIST* list) const noexcept {
-        try {
-            FreeIdList(list);
-        } catch (...) {
-        }
-    }
+    void operator()(ITEMIDLIST* list) const noexcept { FreeToShellAllocator(list); }
 };
 // A list of no particular kind (the routines of cpidl give these).
 using UniqueIdList = std::unique_ptr<ITEMIDLIST, IdListFreer>;

@@ -20,6 +20,7 @@
 #include "mainform.h"
 #include "resolver.h"
 #include "screendpi.h"
+#include "systemfunctions.h"
 #include "utf.h"
 
 POINT MenuPoint{0, 0};
@@ -195,11 +196,7 @@ void Tlarkspinmainform::lkMainMenuDrawMargin(TComponent*, const RECT& Rect) {
     DrawMargin(Rect, lkMainMenu.Canvas(), BannerColor);
 }
 
-bool ShellHasDllGetVersion() {
-    const UniqueModule shell(LoadLibraryW(L"shell32.dll"));
-    if (!shell) return false;
-    return GetProcAddress(shell.get(), "DllGetVersion") != nullptr;
-}
+bool ShellHasDllGetVersion() { return ModuleExports(L"shell32.dll", "DllGetVersion"); }
 
 void Tlarkspinmainform::ShowMainMenu(TComponent*) {
     // Every activation of the form pops the menu up again; the top level is made on
@@ -276,9 +273,7 @@ HIMAGELIST GetSystemImageList(int iconSize) {
     if (small == nullptr || IconListSize(small) == iconSize) return small;
     // The system's lists of other sizes hold the same icons at the same indexes. Older
     // systems lack SHGetImageList by name: the small list then, drawn scaled.
-    using ImageListFunction = HRESULT(WINAPI*)(int, REFIID, void**);
-    static const auto getImageList = reinterpret_cast<ImageListFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetImageList")));
+    const auto getImageList = SystemFunction<kSHGetImageList>();
     HIMAGELIST lists[3] = {small, nullptr, nullptr};
     int sizes[3] = {IconListSize(small), 0, 0};
     int count = 1;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <utility>
 
+#include "systemfunctions.h"
+
 namespace {
 
 const wchar_t kWindowClass[] = L"LarkspinShellItemMenu";
@@ -58,18 +60,9 @@ void SetShellProcessReference() {
     static bool set = false;
     if (set) return;
     set = true;
-    using TSetProcessReference = HRESULT(WINAPI*)(IUnknown*);
-    for (const wchar_t* library : {L"shcore.dll", L"shlwapi.dll"}) {
-        HMODULE module = GetModuleHandleW(library);
-        if (module == nullptr) module = LoadLibraryW(library);  // stays loaded for the program's life
-        if (module == nullptr) continue;
-        const auto call = reinterpret_cast<TSetProcessReference>(
-            reinterpret_cast<void*>(GetProcAddress(module, "SetProcessReference")));
-        if (call != nullptr) {
-            call(&gProcessReference);
-            return;
-        }
-    }
+    auto setReference = SystemFunction<kShcoreSetProcessReference>();
+    if (setReference == nullptr) setReference = SystemFunction<kShlwapiSetProcessReference>();
+    if (setReference != nullptr) setReference(&gProcessReference);
 }
 
 }  // namespace

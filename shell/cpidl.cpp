@@ -102,11 +102,8 @@ LPITEMIDLIST AllocIdList(int size) {
 }
 
 void FreeIdList(LPITEMIDLIST list) {
-    if (list == nullptr) return;
-    ComPtr<IMalloc> allocator;
-    const HRESULT hr = SHGetMalloc(&allocator);
+    const HRESULT hr = FreeToShellAllocator(list);
     if (FAILED(hr)) RaiseComError(hr);
-    allocator->Free(list);
 }
 
 LPITEMIDLIST JoinIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child) {

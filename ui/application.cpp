@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "form.h"
 #include "quotedinput.h"
 #include "utf.h"
 
@@ -29,11 +28,45 @@ HICON ProgramIcon(bool small) {
     return static_cast<HICON>(icon);
 }
 
+void TCustomForm::CreateForm() {
+    if (OnCreate) {
+        try {
+            OnCreate(this);
+        } catch (...) {
+            Application.HandleException();
+        }
+    }
+}
+
+void TCustomForm::Show() {
+    if (OnShow) OnShow(this);
+}
+
+void TCustomForm::Close() {
+    if (this == Application.MainForm()) {
+        Application.Terminate();
+    } else {
+        Hide();
+    }
+}
+
+void TCustomForm::DestroyForm() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (OnDestroy) OnDestroy(this);
+}
+
+TApplication::TApplication() {
+    SetErrorHandler([](void* application) { static_cast<TApplication*>(application)->HandleException(); },
+                    this);
+}
+
 TApplication::~TApplication() {
     // A program normally does these steps itself, in order; here they are a safety net.
     DestroyComponents();
     window_.Destroy();
     Uninitialize();
+    if (ErrorHandlerContext() == this) SetErrorHandler(nullptr, nullptr);
 }
 
 void TApplication::Initialize() {
@@ -90,16 +123,16 @@ const std::string& TApplication::Title() const {
 
 HWND TApplication::Handle() const { return window_.Handle(); }
 
-void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
-    TForm* raw = form.get();
+void TApplication::AdoptForm(std::unique_ptr<TCustomForm> form) {
+    TCustomForm* raw = form.get();
     forms_.push_back(std::move(form));
     if (mainForm_ == nullptr) mainForm_ = raw;
     raw->CreateForm();
 }
 
-void TApplication::SetMainForm(TForm* form) { mainForm_ = form; }
+void TApplication::SetMainForm(TCustomForm* form) { mainForm_ = form; }
 
-TForm* TApplication::MainForm() const { return mainForm_; }
+TCustomForm* TApplication::MainForm() const { return mainForm_; }
 
 void TApplication::Run() {
     if (mainForm_ != nullptr && !terminated_) {
@@ -129,7 +162,7 @@ void TApplication::Terminate() {
 
 void TApplication::DestroyComponents() {
     while (!forms_.empty()) {
-        std::unique_ptr<TForm> form = std::move(forms_.back());
+        std::unique_ptr<TCustomForm> form = std::move(forms_.back());
         forms_.pop_back();
         if (form.get() == mainForm_) mainForm_ = nullptr;
         GuardedCall([&form] { form->DestroyForm(); });

@@ -1,7 +1,8 @@
 #pragma once
 // The application object: COM apartment, title, hidden application window, forms, the
 // message loop, activation events and the error message box. One instance per
-// program: `Application`.
+// program: `Application`. Forms (form.h) stand on it: the application knows them as
+// TCustomForm, the part of a form that follows its rules.
 //
 // A program's main block runs, in this order:
 //     Application.Initialize();  Application.SetTitle("...");
@@ -20,13 +21,41 @@
 
 #include "component.h"
 #include "errortext.h"
+#include "guard.h"
 #include "ownedwindow.h"
 
-class TForm;
+// A form as the application runs it: its events, and the application's rules for its
+// creation, showing and closing. TForm (form.h) gives it its window.
+class TCustomForm : public TComponent {
+public:
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDestroy;
 
+    // Raises OnCreate. An error leaving it is handled by the application (the error
+    // box); the form is kept.
+    virtual void CreateForm();
+    // Raises OnShow.
+    virtual void Show();
+    // Closing the main form ends the application; another form is hidden.
+    void Close();
+    // Raises OnDestroy, the first time only.
+    virtual void DestroyForm();
+
+protected:
+    // Takes the form off the screen; a form without a window has nothing to hide.
+    virtual void Hide() {}
+
+private:
+    bool destroyed_ = false;
+};
+
+// It is the program's error handler from its making on: errors that reach a guard
+// (guard.h) go to HandleException.
 class TApplication : public TComponent, private TWindowHost {
 public:
-    TApplication() = default;
+    TApplication();
     ~TApplication() override;
 
     // CoInitialize (single-threaded apartment) and the application window.
@@ -43,9 +72,9 @@ public:
     // have no task-bar button of their own; it is the one that would carry it.
     HWND Handle() const;
 
-    // Creates a form of class T, owned by the application, and runs its creation
-    // (designed properties, window, OnCreate). The first form becomes the main form.
-    // An error leaving OnCreate is shown in the error box; the form is kept.
+    // Creates a form of class T (a TForm), owned by the application, and runs its
+    // creation (designed properties, window, OnCreate). The first form becomes the main
+    // form. An error leaving OnCreate is shown in the error box; the form is kept.
     template <class T>
     T* CreateForm() {
         auto form = std::make_unique<T>();
@@ -53,8 +82,8 @@ public:
         AdoptForm(std::move(form));
         return raw;
     }
-    void SetMainForm(TForm* form);
-    TForm* MainForm() const;
+    void SetMainForm(TCustomForm* form);
+    TCustomForm* MainForm() const;
 
     // Shows the main form (OnShow, then it becomes visible and active), then runs the
     // message loop until the application is terminated. Errors that leave an event
@@ -89,7 +118,7 @@ public:
     void ActivateApp(bool active, DWORD otherThread = 0);
 
 private:
-    void AdoptForm(std::unique_ptr<TForm> form);
+    void AdoptForm(std::unique_ptr<TCustomForm> form);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     bool comInitialized_ = false;
@@ -99,8 +128,8 @@ private:
     DWORD deactivatedTo_ = 0;
     mutable std::string title_;
     TOwnedWindow window_{*this};
-    TForm* mainForm_ = nullptr;
-    std::vector<std::unique_ptr<TForm>> forms_;
+    TCustomForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<TCustomForm>> forms_;
 };
 
 extern TApplication Application;
@@ -109,14 +138,3 @@ extern TApplication Application;
 // (small false) or small icons; the system's application icon for a program without one.
 // The handle is shared: never destroy it.
 HICON ProgramIcon(bool small);
-
-// Runs f, showing any error that leaves it in the error box: the guard at every
-// window procedure, so that no exception crosses into the system.
-template <class F>
-void GuardedCall(F&& f) noexcept {
-    try {
-        f();
-    } catch (...) {
-        Application.HandleException();
-    }
-}

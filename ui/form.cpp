@@ -39,19 +39,11 @@ void TForm::CreateForm() {
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    if (OnCreate) {
-        try {
-            OnCreate(this);
-        } catch (...) {
-            Application.HandleException();
-        }
-    }
+    TCustomForm::CreateForm();
 }
 
 void TForm::DestroyForm() {
-    if (destroyed_) return;
-    destroyed_ = true;
-    if (OnDestroy) OnDestroy(this);
+    TCustomForm::DestroyForm();
     window_.Destroy();
 }
 
@@ -97,19 +89,15 @@ SIZE TForm::ClientSize() const {
 bool TForm::Visible() const { return Handle() != nullptr && IsWindowVisible(Handle()) != FALSE; }
 
 void TForm::Show() {
-    if (OnShow) OnShow(this);
+    TCustomForm::Show();
     // OnShow may have closed the main form: then the program is ending.
     if (Application.Terminated() || Handle() == nullptr) return;
     ShowWindow(Handle(), SW_SHOWNORMAL);
     SetForegroundWindow(Handle());
 }
 
-void TForm::Close() {
-    if (this == Application.MainForm()) {
-        Application.Terminate();
-    } else if (Handle() != nullptr) {
-        ShowWindow(Handle(), SW_HIDE);
-    }
+void TForm::Hide() {
+    if (Handle() != nullptr) ShowWindow(Handle(), SW_HIDE);
 }
 
 LRESULT TForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "component.h"
+#include "application.h"
 #include "ownedwindow.h"
 
 // The left edge of a hidden form that must lie off every screen: 10 pixels beyond the
@@ -15,7 +15,9 @@
 // the primary one, shows any of it.
 int OffScreenLeft();
 
-class TForm : public TComponent, private TWindowHost {
+// The form's window and the designed properties; its events and the rules for them
+// come from TCustomForm.
+class TForm : public TCustomForm, private TWindowHost {
 public:
     TForm() = default;
     ~TForm() override;
@@ -33,11 +35,6 @@ public:
         DWORD ExStyle = 0;
     } Designed;
 
-    TNotifyEvent OnCreate;
-    TNotifyEvent OnShow;
-    TNotifyEvent OnActivate;
-    TNotifyEvent OnDestroy;
-
     HWND Handle() const { return window_.Handle(); }
     int Left() const;
     int Top() const;
@@ -49,18 +46,19 @@ public:
 
     // OnShow, then the window becomes visible and active. Activation raises
     // OnActivate once the activation message has been handled.
-    void Show();
-    // Closing the main form ends the application; another form is hidden.
-    void Close();
+    void Show() override;
 
-    // Used by the application: creation and destruction.
-    void CreateForm();
-    void DestroyForm();
+    // Used by the application: creation (the window, owned by the application's, then
+    // OnCreate) and destruction (OnDestroy, then the window goes).
+    void CreateForm() override;
+    void DestroyForm() override;
+
+protected:
+    void Hide() override;
 
 private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     TOwnedWindow window_{*this};
-    bool destroyed_ = false;
     bool activatePending_ = false;  // one OnActivate per activation
 };

@@ -1,15 +1,12 @@
-// The popup menu's keyboard beyond the system's own: type-to-select, the gestures that
-// ask for an item's context menu while the menu is up, and the way back to that item
-// when the system closed the menu together with the context menu.
-#include <windows.h>
+#include "menukeys.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 
-#include "application.h"
+#include "guard.h"
 #include "handles.h"
-#include "menus.h"
+#include "menutext.h"
 #include "utf.h"
 
 namespace {
@@ -23,8 +20,8 @@ const UINT kCheckSelection = WM_APP + 0x121;
 // TypedCharacter answers it from restore_.
 const wchar_t kRestoreCharacter = 0xE000;
 
-// The menu being tracked on this thread: the message filter's way to it.
-TPopupMenu* gTracked = nullptr;
+// The keys of the menu being tracked on this thread: the message filter's way to them.
+TMenuKeys* gTracked = nullptr;
 
 bool Selectable(HMENU menu, int position) {
     const UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
@@ -33,6 +30,62 @@ bool Selectable(HMENU menu, int position) {
 
 bool IsSeparator(HMENU menu, int position) {
     return (GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+}
+
+// The position of the selected item in menu; -1 for none.
+int SelectedPosition(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state != static_cast<UINT>(-1) && (state & MF_HILITE) != 0) return i;
+    }
+    return -1;
+}
+
+// Positions from the top level down to item.
+std::vector<int> PathOf(const TMenuItem& item) {
+    std::vector<int> path;
+    for (const TMenuItem* at = &item; at->Parent() != nullptr; at = at->Parent()) {
+        const TMenuItem* parent = at->Parent();
+        for (int i = 0; i < parent->Count(); ++i) {
+            if (parent->Items(i) == at) path.insert(path.begin(), i);
+        }
+    }
+    return path;
+}
+
+// An access key as it is compared: lower-cased the same way on every system (the
+// invariant locale), so that a key typed in either case finds its item.
+std::wstring FoldedKey(const std::wstring& key) {
+    if (key.empty()) return key;
+    std::wstring folded(key.size() * 2, L'\0');
+    const int length =
+        LCMapStringW(LOCALE_INVARIANT, LCMAP_LOWERCASE, key.c_str(), static_cast<int>(key.size()), &folded[0],
+                     static_cast<int>(folded.size()));
+    if (length <= 0) return key;
+    folded.resize(static_cast<std::size_t>(length));
+    return folded;
+}
+
+// The answer to WM_MENUCHAR by access keys for a character typed in owner's submenu:
+// the typed character against each enabled item's key, both lower-cased; the first
+// match is chosen when it is the only one, selected otherwise. A character beyond
+// U+FFFF arrives as two halves, one message each, and matches no key.
+LRESULT AccessKeyAnswer(const TMenuItem& owner, wchar_t typed) {
+    if (typed == L'\0') return MAKELRESULT(0, MNC_IGNORE);
+    const std::wstring key = FoldedKey(std::wstring(1, typed));
+    int first = -1;
+    int matches = 0;
+    for (int i = 0; i < owner.Count(); ++i) {
+        const TMenuItem* item = owner.Items(i);
+        if (!item->Enabled || item->IsLine()) continue;
+        const std::wstring access = MenuAccessCharacter(item->Caption);
+        if (access.empty() || FoldedKey(access) != key) continue;
+        if (first < 0) first = i;
+        ++matches;
+    }
+    if (first < 0) return MAKELRESULT(0, MNC_IGNORE);
+    return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
 }
 
 }  // namespace
@@ -54,18 +107,20 @@ bool StartsWithAsUserText(const std::u16string& text, const std::u16string& pref
     return SimpleStartsWithNoCase(text, prefix);        // the system could not compare
 }
 
-void TPopupMenu::Track(int x, int y) {
+void TMenuKeys::Track(HMENU root, int x, int y, const TContextMenuEvent& onItemContextMenu) {
     // The filter sees the input of the menu's modal loop on this thread while it tracks.
     UniqueHook hook;
-    if (OnItemContextMenu) {
-        hook.reset(SetWindowsHookExW(WH_MSGFILTER, &TPopupMenu::MenuFilter, nullptr, GetCurrentThreadId()));
+    if (onItemContextMenu) {
+        hook.reset(SetWindowsHookExW(WH_MSGFILTER, &TMenuKeys::MenuFilter, nullptr, GetCurrentThreadId()));
     }
-    TPopupMenu* const outer = gTracked;
+    TMenuKeys* const outer = gTracked;
     gTracked = this;
+    root_ = root;
+    onItemContextMenu_ = &onItemContextMenu;
     typing_.Reset();
     for (;;) {
         goBack_ = false;
-        TrackPopupMenu(root_.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
+        TrackPopupMenu(root, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
         if (!goBack_ || goBackPath_.empty() || afterClose_) break;
         // The dismissed context menu took this menu down with it (not every system keeps
         // a menu up under a nested one): up again at the same place, back to the item.
@@ -78,6 +133,8 @@ void TPopupMenu::Track(int x, int y) {
     selectTarget_ = {};
     request_ = {};
     rightDown_ = false;
+    root_ = nullptr;
+    onItemContextMenu_ = nullptr;
     gTracked = outer;
     hook.reset();
     if (afterClose_) {
@@ -87,14 +144,18 @@ void TPopupMenu::Track(int x, int y) {
     }
 }
 
-bool TPopupMenu::HandleKeysMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool TMenuKeys::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool typeToSelect,
+                              LRESULT& result) {
     switch (message) {
         case WM_MENUCHAR: {
+            const auto menu = reinterpret_cast<HMENU>(lParam);
+            const TMenuItem* owner = handles_.ItemShownBy(menu);
+            if (owner == nullptr) return false;
+            // A Unicode window: the typed character is a UTF-16 unit.
             const auto typed = static_cast<wchar_t>(LOWORD(wParam));
             const bool restoring = typed == kRestoreCharacter && !restore_.empty();
-            if (!TypeToSelect && !restoring) return false;
-            if (menus_.find(reinterpret_cast<HMENU>(lParam)) == menus_.end()) return false;
-            result = TypedCharacter(reinterpret_cast<HMENU>(lParam), typed);
+            result = typeToSelect || restoring ? TypedCharacter(menu, *owner, typed)
+                                               : AccessKeyAnswer(*owner, typed);
             return true;
         }
         case WM_MENUSELECT:
@@ -112,8 +173,7 @@ bool TPopupMenu::HandleKeysMessage(UINT message, WPARAM wParam, LPARAM lParam, L
     }
 }
 
-LRESULT TPopupMenu::TypedCharacter(HMENU menu, wchar_t typed) {
-    const TMenuItem& owner = *menus_.at(menu);
+LRESULT TMenuKeys::TypedCharacter(HMENU menu, const TMenuItem& owner, wchar_t typed) {
     if (typed == kRestoreCharacter && !restore_.empty()) {
         const int position = restore_.front();
         restore_.pop_front();
@@ -125,8 +185,6 @@ LRESULT TPopupMenu::TypedCharacter(HMENU menu, wchar_t typed) {
         if (!restore_.empty()) return MAKELRESULT(position, MNC_EXECUTE);
         return SelectLater(menu, position);
     }
-    if (!TypeToSelect) return MenuChar(owner, typed);
-
     std::vector<TTypedItem> items;
     items.reserve(static_cast<std::size_t>(owner.Count()));
     for (int i = 0; i < owner.Count(); ++i) {
@@ -149,14 +207,14 @@ LRESULT TPopupMenu::TypedCharacter(HMENU menu, wchar_t typed) {
     return MAKELRESULT(0, MNC_IGNORE);
 }
 
-LRESULT TPopupMenu::SelectLater(HMENU menu, int position) {
+LRESULT TMenuKeys::SelectLater(HMENU menu, int position) {
     selectTarget_ = {menu, position};
     selectTries_ = 0;
     PostMessageW(window_.Handle(), kCheckSelection, 0, 0);
     return MAKELRESULT(position, MNC_SELECT);
 }
 
-void TPopupMenu::CheckSelection() {
+void TMenuKeys::CheckSelection() {
     const TPlace target = selectTarget_;
     if (target.menu == nullptr || gTracked != this || !IsMenu(target.menu)) return;
     const int selected = SelectedPosition(target.menu);
@@ -190,16 +248,7 @@ void TPopupMenu::CheckSelection() {
     PostMessageW(window_.Handle(), kCheckSelection, 0, 0);
 }
 
-int TPopupMenu::SelectedPosition(HMENU menu) {
-    const int count = GetMenuItemCount(menu);
-    for (int i = 0; i < count; ++i) {
-        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        if (state != static_cast<UINT>(-1) && (state & MF_HILITE) != 0) return i;
-    }
-    return -1;
-}
-
-LRESULT CALLBACK TPopupMenu::MenuFilter(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TMenuKeys::MenuFilter(int code, WPARAM wParam, LPARAM lParam) {
     if (code == MSGF_MENU && gTracked != nullptr && lParam != 0) {
         bool swallow = false;
         GuardedCall([&] { swallow = gTracked->FilterMenuInput(*reinterpret_cast<const MSG*>(lParam)); });
@@ -208,7 +257,7 @@ LRESULT CALLBACK TPopupMenu::MenuFilter(int code, WPARAM wParam, LPARAM lParam) 
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-bool TPopupMenu::FilterMenuInput(const MSG& msg) {
+bool TMenuKeys::FilterMenuInput(const MSG& msg) {
     if (contextMenuUp_) return false;  // the nested context menu's own input
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     HMENU menu = nullptr;
@@ -253,50 +302,42 @@ bool TPopupMenu::FilterMenuInput(const MSG& msg) {
     }
 }
 
-HMENU TPopupMenu::MenuShowing(const TMenuItem* item) const {
-    HMENU showing = nullptr;
-    for (const auto& shown : menus_) {
-        if (shown.second == item) showing = shown.first;
-    }
-    return showing;
-}
-
-bool TPopupMenu::SelectedItem(HMENU& menu, int& position) const {
+bool TMenuKeys::SelectedItem(HMENU& menu, int& position) const {
     // From the menu of the last selection up towards the top level: a submenu that
     // closed leaves its folder item selected in the menu above.
     HMENU at = selectedMenu_;
     for (int depth = 0; at != nullptr && depth < 64; ++depth) {
-        const auto found = menus_.find(at);
-        if (found == menus_.end()) return false;
+        const TMenuItem* owner = handles_.ItemShownBy(at);
+        if (owner == nullptr) return false;
         const int selected = SelectedPosition(at);
         if (selected >= 0) {
             menu = at;
             position = selected;
             return true;
         }
-        at = MenuShowing(found->second->Parent());
+        at = handles_.MenuShowing(owner->Parent());
     }
     return false;
 }
 
-bool TPopupMenu::ItemFromPoint(POINT point, HMENU& menu, int& position) const {
+bool TMenuKeys::ItemFromPoint(POINT point, HMENU& menu, int& position) const {
     // The pointer selects what it rests on, so its menu is the selected item's or one
     // above it.
-    for (HMENU at = selectedMenu_ != nullptr ? selectedMenu_ : root_.get(); at != nullptr;) {
-        const auto found = menus_.find(at);
-        if (found == menus_.end()) return false;
+    for (HMENU at = selectedMenu_ != nullptr ? selectedMenu_ : root_; at != nullptr;) {
+        const TMenuItem* owner = handles_.ItemShownBy(at);
+        if (owner == nullptr) return false;
         const int hit = MenuItemFromPoint(nullptr, at, point);
         if (hit >= 0 && hit < GetMenuItemCount(at) && !IsSeparator(at, hit)) {
             menu = at;
             position = hit;
             return true;
         }
-        at = MenuShowing(found->second->Parent());
+        at = handles_.MenuShowing(owner->Parent());
     }
     return false;
 }
 
-void TPopupMenu::RequestContextMenu(HMENU menu, int position, POINT at, bool byKeyboard, bool extended) {
+void TMenuKeys::RequestContextMenu(HMENU menu, int position, POINT at, bool byKeyboard, bool extended) {
     if (request_.place.menu != nullptr) return;  // one at a time (a held key repeats)
     request_.place = {menu, position};
     request_.at = at;
@@ -305,11 +346,14 @@ void TPopupMenu::RequestContextMenu(HMENU menu, int position, POINT at, bool byK
     PostMessageW(window_.Handle(), kContextMenuRequest, 0, 0);
 }
 
-void TPopupMenu::ShowContextMenu() {
+void TMenuKeys::ShowContextMenu() {
     const TPendingRequest pending = request_;
     request_ = {};
-    if (gTracked != this || !OnItemContextMenu || pending.place.menu == nullptr) return;
-    TMenuItem* item = ItemAt(pending.place.menu, pending.place.position);
+    if (gTracked != this || onItemContextMenu_ == nullptr || !*onItemContextMenu_ ||
+        pending.place.menu == nullptr) {
+        return;
+    }
+    TMenuItem* item = handles_.ItemAt(pending.place.menu, pending.place.position);
     if (item == nullptr) return;
     TContextMenuRequest request;
     request.Item = item;
@@ -319,7 +363,7 @@ void TPopupMenu::ShowContextMenu() {
     contextMenuUp_ = true;
     TContextMenuAnswer answer;
     try {
-        answer = OnItemContextMenu(request);
+        answer = (*onItemContextMenu_)(request);
     } catch (...) {
         contextMenuUp_ = false;
         throw;
@@ -335,15 +379,4 @@ void TPopupMenu::ShowContextMenu() {
         goBack_ = true;
         goBackPath_ = PathOf(*item);
     }
-}
-
-std::vector<int> TPopupMenu::PathOf(const TMenuItem& item) {
-    std::vector<int> path;
-    for (const TMenuItem* at = &item; at->Parent() != nullptr; at = at->Parent()) {
-        const TMenuItem* parent = at->Parent();
-        for (int i = 0; i < parent->Count(); ++i) {
-            if (parent->Items(i) == at) path.insert(path.begin(), i);
-        }
-    }
-    return path;
 }

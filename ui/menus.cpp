@@ -1,9 +1,7 @@
 #include "menus.h"
 
 #include <algorithm>
-#include <stdexcept>
 
-#include "application.h"
 #include "dpiscale.h"
 #include "longwork.h"
 #include "menutext.h"
@@ -19,23 +17,6 @@ const int kRightSpace = 8;    // after the caption (the submenu arrow goes there
 const int kImagePadding = 2;  // beside an image in its column
 const int kImageHeightPadding = 4;
 const int kHeightShortfall = 2;  // an item is at least the menu height less this
-
-// A "-" caption makes a separator line, but only for an item that can be neither
-// chosen nor opened: an entry named "-" with a click event or children stays an item.
-bool IsLine(const TMenuItem& item) { return IsMenuLine(item.Caption) && !item.OnClick && item.Count() == 0; }
-
-// An access key as it is compared: lower-cased the same way on every system (the
-// invariant locale), so that a key typed in either case finds its item.
-std::wstring FoldedKey(const std::wstring& key) {
-    if (key.empty()) return key;
-    std::wstring folded(key.size() * 2, L'\0');
-    const int length =
-        LCMapStringW(LOCALE_INVARIANT, LCMAP_LOWERCASE, key.c_str(), static_cast<int>(key.size()), &folded[0],
-                     static_cast<int>(folded.size()));
-    if (length <= 0) return key;
-    folded.resize(static_cast<std::size_t>(length));
-    return folded;
-}
 
 }  // namespace
 
@@ -55,64 +36,6 @@ TMenuScreen MenuScreenAt(int x, int y) {
     screen.Dpi = SaneDpi(MonitorDpiAt(x, y));
     screen.Scale = screen.Dpi / static_cast<double>(kDesignDpi);
     return screen;
-}
-
-// -- TImageIndex -----------------------------------------------------------------------
-
-TImageIndex::operator int() const {
-    if (lookup_ != nullptr) {
-        TImageLookup* lookup = lookup_;
-        // Asked once, whatever the answer: an image that can't be had is not asked again.
-        lookup_ = nullptr;
-        index_ = -1;
-        const int found = lookup->LookUpImage(key_);
-        index_ = found < 0 ? -1 : found;
-    }
-    return index_;
-}
-
-// -- TMenuItem -------------------------------------------------------------------------
-
-TMenuItem::~TMenuItem() = default;
-
-void TMenuItem::Changed() {
-    ++changes_;
-    // The parent shows this item as a submenu or not depending on its children.
-    if (parent_ != nullptr) ++parent_->changes_;
-}
-
-TMenuItem* TMenuItem::Items(int index) const {
-    if (!children_) throw std::out_of_range("menu item has no children");
-    return children_->at(static_cast<std::size_t>(index)).get();
-}
-
-TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
-    if (!children_) children_ = std::make_unique<std::vector<std::unique_ptr<TMenuItem>>>();
-    item->parent_ = this;
-    children_->push_back(std::move(item));
-    Changed();
-    return children_->back().get();
-}
-
-void TMenuItem::Delete(int index) {
-    if (index < 0 || index >= Count()) return;
-    children_->erase(children_->begin() + index);
-    Changed();
-}
-
-void TMenuItem::Clear() {
-    if (children_) children_->clear();
-    Changed();
-}
-
-TPopupMenu* TMenuItem::GetParentMenu() const {
-    const TMenuItem* item = this;
-    while (item->parent_ != nullptr) item = item->parent_;
-    return item->menu_;
-}
-
-void TMenuItem::Click() {
-    if (OnClick) OnClick(this);
 }
 
 // -- TPopupMenu ------------------------------------------------------------------------
@@ -166,7 +89,7 @@ void TPopupMenu::Popup(int x, int y) {
         }
     }
     if (Items.Count() == 0) return;
-    Track(x, y);
+    keys_.Track(root_.get(), x, y, OnItemContextMenu);
 }
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {
@@ -191,14 +114,14 @@ HMENU TPopupMenu::CreateHandle() {
     DestroyHandle();
     root_.reset(CreatePopupMenu());
     if (!root_) return nullptr;
-    menus_[root_.get()] = &Items;
+    menus_.Add(root_.get(), &Items);
     Fill(root_.get(), Items);
     return root_.get();
 }
 
 void TPopupMenu::DestroyHandle() {
     root_.reset();
-    menus_.clear();
+    menus_.Clear();
     built_.clear();
 }
 
@@ -228,7 +151,7 @@ bool TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
         mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_SUBMENU;
         mii.dwItemData = reinterpret_cast<ULONG_PTR>(item);
         std::wstring text;  // a plain item's caption; lives until the item is inserted
-        if (IsLine(*item)) {
+        if (item->IsLine()) {
             mii.fType = MFT_SEPARATOR;
         } else {
             if (OwnerDraw) {
@@ -246,9 +169,9 @@ bool TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
             if (item->Count() > 0) {
                 UniqueMenu sub(CreatePopupMenu());
                 if (sub) {
-                    menus_[sub.get()] = item;
+                    menus_.Add(sub.get(), item);
                     if (!Fill(sub.get(), *item)) {
-                        menus_.erase(sub.get());
+                        menus_.Remove(sub.get());
                         Empty(menu);
                         built_.erase(menu);
                         return false;
@@ -269,7 +192,7 @@ void TPopupMenu::Forget(HMENU menu) {
         HMENU sub = GetSubMenu(menu, i);
         if (sub != nullptr) {
             Forget(sub);
-            menus_.erase(sub);
+            menus_.Remove(sub);
             built_.erase(sub);
         }
     }
@@ -280,17 +203,6 @@ void TPopupMenu::Empty(HMENU menu) {
     // From the back: removing the first item of a long menu moves all the others.
     for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i)
         DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
-}
-
-TMenuItem* TPopupMenu::ItemAt(HMENU menu, int position) const {
-    const auto found = menus_.find(menu);
-    if (found == menus_.end() || position < 0 || position >= found->second->Count()) return nullptr;
-    TMenuItem* item = found->second->Items(position);
-    MENUITEMINFOW mii{};
-    mii.cbSize = sizeof(mii);
-    mii.fMask = MIIM_DATA;
-    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &mii)) return nullptr;
-    return reinterpret_cast<TMenuItem*>(mii.dwItemData) == item ? item : nullptr;
 }
 
 HFONT TPopupMenu::MenuFont() const {
@@ -433,44 +345,14 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     DrawTextW(dc, caption.c_str(), length, &textRect, format);
 }
 
-LRESULT TPopupMenu::MenuChar(const TMenuItem& owner, wchar_t typed) {
-    // The typed character against each enabled item's key, both lower-cased: the first
-    // match is chosen when it is the only one, selected otherwise. A character beyond
-    // U+FFFF arrives as two halves, one message each, and matches no key.
-    if (typed == L'\0') return MAKELRESULT(0, MNC_IGNORE);
-    const std::wstring key = FoldedKey(std::wstring(1, typed));
-    int first = -1;
-    int matches = 0;
-    for (int i = 0; i < owner.Count(); ++i) {
-        const TMenuItem* item = owner.Items(i);
-        if (!item->Enabled || IsLine(*item)) continue;
-        const std::wstring access = MenuAccessCharacter(item->Caption);
-        if (access.empty() || FoldedKey(access) != key) continue;
-        if (first < 0) first = i;
-        ++matches;
-    }
-    if (first < 0) return MAKELRESULT(0, MNC_IGNORE);
-    return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
-}
-
 void TPopupMenu::ClickCommand(UINT id) {
-    // Only a chosen item's identifier comes back here (menus report choices by position
-    // where they can): looked up in the live menus rather than kept per item, which a
-    // menu of thousands of items would pay for in memory.
-    for (const auto& shown : menus_) {
-        const int count = GetMenuItemCount(shown.first);
-        for (int position = 0; position < count; ++position) {
-            if (GetMenuItemID(shown.first, position) != id) continue;
-            TMenuItem* item = ItemAt(shown.first, position);
-            if (item != nullptr) item->Click();
-            return;
-        }
-    }
+    TMenuItem* item = menus_.ItemWithCommand(id);
+    if (item != nullptr) item->Click();
 }
 
 LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (HandleKeysMessage(message, wParam, lParam, result)) return result;
+    if (keys_.HandleMessage(message, wParam, lParam, TypeToSelect, result)) return result;
     switch (message) {
         case WM_MEASUREITEM: {
             auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
@@ -488,14 +370,13 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_INITMENUPOPUP: {
             auto* menu = reinterpret_cast<HMENU>(wParam);
-            const auto found = menus_.find(menu);
-            if (found == menus_.end() || found->second == &Items) return 0;
+            TMenuItem* owner = menus_.ItemShownBy(menu);
+            if (owner == nullptr || owner == &Items) return 0;
             // The owning item's click event may add or remove children: the submenu then
             // shows them as they stand. Reading a folder there and making its items is
             // one busy spell.
             ForgetMetrics();
             TLongWork work;
-            TMenuItem* owner = found->second;
             owner->Click();
             const auto built = built_.find(menu);
             if (built != built_.end() && built->second == owner->changes_ &&
@@ -504,7 +385,7 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 // each time the pointer passes over it.
                 for (int i = 0; i < owner->Count(); ++i) {
                     const TMenuItem* item = owner->Items(i);
-                    if (IsLine(*item)) continue;
+                    if (item->IsLine()) continue;
                     EnableMenuItem(menu, static_cast<UINT>(i),
                                    MF_BYPOSITION | (item->Enabled ? MF_ENABLED : MF_GRAYED));
                 }
@@ -514,14 +395,8 @@ LRESULT TPopupMenu::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Fill(menu, *owner);
             return 0;
         }
-        case WM_MENUCHAR: {
-            const auto found = menus_.find(reinterpret_cast<HMENU>(lParam));
-            if (found == menus_.end()) break;
-            // A Unicode window: the typed character is a UTF-16 unit.
-            return MenuChar(*found->second, static_cast<wchar_t>(LOWORD(wParam)));
-        }
         case WM_MENUCOMMAND: {
-            TMenuItem* item = ItemAt(reinterpret_cast<HMENU>(lParam), static_cast<int>(wParam));
+            TMenuItem* item = menus_.ItemAt(reinterpret_cast<HMENU>(lParam), static_cast<int>(wParam));
             if (item != nullptr) item->Click();
             return 0;
         }

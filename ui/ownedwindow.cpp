@@ -1,6 +1,6 @@
 #include "ownedwindow.h"
 
-#include "application.h"
+#include "guard.h"
 #include "utf.h"
 
 HWND TOwnedWindow::Create(const WNDCLASSW& windowClass, DWORD exStyle, const std::string& title, DWORD style,

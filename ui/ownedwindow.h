@@ -2,7 +2,7 @@
 // The one way an object of this layer has a window: the object (a TWindowHost) keeps a
 // TOwnedWindow, which creates the window with itself as the creation parameter and
 // keeps itself in the window's user data from WM_NCCREATE on. From then on every message
-// goes to the host's HandleMessage, inside the application's guard, so that no error
+// goes to the host's HandleMessage, inside the guard (guard.h), so that no error
 // crosses into the system. The window goes with its TOwnedWindow: it is untied first,
 // so that the messages of its destruction never reach a host that is going.
 //

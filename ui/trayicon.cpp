@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ownedwindow.h"
+#include "systemfunctions.h"
 #include "traytip.h"
 
 namespace {
@@ -44,13 +45,6 @@ int IconWidth(HICON icon) {
     BITMAP bitmap{};
     GetObjectW(colour ? colour.get() : mask.get(), sizeof(bitmap), &bitmap);
     return bitmap.bmWidth;
-}
-
-// A function of user32 that older systems lack, or null.
-template <class F>
-F User32Function(const char* name) {
-    return reinterpret_cast<F>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 }  // namespace
@@ -151,10 +145,8 @@ LRESULT TTrayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 int TrayIconSize() {
     // Windows 10 (1607 and later) tells the DPI of the task bar, which follows its
     // monitor's scale even when that changed after the user logged on.
-    using DpiForWindow = UINT(WINAPI*)(HWND);
-    using MetricsForDpi = int(WINAPI*)(int, UINT);
-    static const auto dpiForWindow = User32Function<DpiForWindow>("GetDpiForWindow");
-    static const auto metricsForDpi = User32Function<MetricsForDpi>("GetSystemMetricsForDpi");
+    const auto dpiForWindow = SystemFunction<kGetDpiForWindow>();
+    const auto metricsForDpi = SystemFunction<kGetSystemMetricsForDpi>();
     if (dpiForWindow != nullptr && metricsForDpi != nullptr) {
         HWND taskBar = FindWindowW(L"Shell_TrayWnd", nullptr);
         const UINT dpi = taskBar != nullptr ? dpiForWindow(taskBar) : 0;

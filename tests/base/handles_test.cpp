@@ -1,12 +1,16 @@
-// The owners of handles.h on real system objects: each frees what it holds once, the
-// out-parameter adapter empties its owner first and owns what the call left, and the
-// DC scopes put back what they changed.
+// The owners of handles.h on real system objects: each frees what it holds once (lists
+// through the shell's task allocator, counted by the allocator spy), the out-parameter
+// adapter empties its owner first and owns what the call left, and the DC scopes put
+// back what they changed.
 #include "handles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "spy_allocator.h"
 
 namespace {
 
@@ -113,6 +117,46 @@ TEST(Owners, GdiObjectsIconsAndMenusAreGoneWithTheirOwners) {
     ICONINFO info{};
     EXPECT_FALSE(GetIconInfo(icon, &info));
     EXPECT_FALSE(IsMenu(menu));
+}
+
+// A new empty list from the shell's task allocator, as the shell hands them out.
+void* NewEmptyList() {
+    ComPtr<IMalloc> allocator;
+    if (FAILED(SHGetMalloc(&allocator))) return nullptr;
+    void* list = allocator->Alloc(2);
+    if (list != nullptr) std::fill_n(static_cast<BYTE*>(list), 2, BYTE{0});
+    return list;
+}
+
+void HandOutChild(PITEMID_CHILD* out) { *out = static_cast<PITEMID_CHILD>(NewEmptyList()); }
+
+// Each kind of list owner gives its list back to the shell's task allocator, once. This
+// test program links the owners' layer alone: they need no layer above for it.
+TEST(Owners, IdListsGoBackToTheShellsAllocatorOnce) {
+    Spy().Reset();
+    std::vector<void*> lists;
+    {
+        const UniqueIdList plain(static_cast<LPITEMIDLIST>(NewEmptyList()));
+        const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(NewEmptyList()));
+        const UniqueRelativeList relative(static_cast<PIDLIST_RELATIVE>(NewEmptyList()));
+        UniqueChildList child;
+        HandOutChild(PidlOut(child));
+        lists = {plain.get(), absolute.get(), relative.get(), child.get()};
+        for (void* list : lists) {
+            ASSERT_NE(list, nullptr);
+            EXPECT_TRUE(Spy().IsLive(list));
+        }
+        EXPECT_TRUE(Spy().Freed().empty());
+    }
+    std::vector<void*> freed = Spy().Freed();
+    std::sort(freed.begin(), freed.end());
+    std::sort(lists.begin(), lists.end());
+    EXPECT_EQ(freed, lists);
+    EXPECT_EQ(Spy().DoubleFrees(), 0);
+    // No list: nothing asked of the allocator.
+    Spy().Reset();
+    EXPECT_EQ(FreeToShellAllocator(nullptr), S_OK);
+    EXPECT_EQ(Spy().Calls(), 0);
 }
 
 LRESULT CALLBACK CountingFilter(int code, WPARAM wParam, LPARAM lParam) {

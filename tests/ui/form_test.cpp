@@ -70,6 +70,28 @@ TEST(Application, HiddenFormLifecycle) {
     Application.Uninitialize();
 }
 
+// A form that is not the main form: closing it hides it and leaves the application
+// running; destroying it raises OnDestroy once, however often it is asked.
+TEST(Form, OtherFormIsHiddenByCloseAndDestroyedOnce) {
+    TForm form;
+    int destroyed = 0;
+    form.OnDestroy = [&](TComponent*) { ++destroyed; };
+    form.CreateForm();
+    ASSERT_NE(form.Handle(), nullptr);
+    HWND window = form.Handle();
+    ShowWindow(window, SW_SHOWNA);
+    ASSERT_TRUE(form.Visible());
+    const bool terminated = Application.Terminated();
+    form.Close();
+    EXPECT_FALSE(form.Visible());
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(Application.Terminated(), terminated);
+    form.DestroyForm();
+    form.DestroyForm();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(IsWindow(window));
+}
+
 // Off every screen: 10 pixels beyond the right edge of the virtual desktop, which
 // covers all monitors (here one).
 TEST(Form, OffScreenLeftIsBeyondTheWholeDesktop) {
