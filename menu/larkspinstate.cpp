@@ -36,10 +36,9 @@ int TLarkspinState::AddMenuRecord(TMenuRecord* record) {
     return static_cast<int>(MenuList.size()) - 1;
 }
 
-TMenuRecord& TLarkspinState::NewMenuRecord(int& index) {
+int TLarkspinState::NewMenuRecord() {
     ownedRecords_.emplace_back();
-    index = AddMenuRecord(&ownedRecords_.back());
-    return ownedRecords_.back();
+    return AddMenuRecord(&ownedRecords_.back());
 }
 
 void TLarkspinState::MakeRoom(std::size_t count) {

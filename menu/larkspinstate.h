@@ -68,9 +68,9 @@ public:
     // Appends record to the item table and returns its index; the caller keeps the
     // record (the root record).
     int AddMenuRecord(TMenuRecord* record);
-    // A new, empty record that the table owns, appended to it; index is its index. It
-    // gets its list once it is in the table, so that no list is lost when appending fails.
-    TMenuRecord& NewMenuRecord(int& index);
+    // A new, empty record that the table owns, appended to it; its index. It gets its
+    // list once it is in the table, so that no list is lost when appending fails.
+    int NewMenuRecord();
     // Room for count more records in the table (growing geometrically).
     void MakeRoom(std::size_t count);
     // The record whose index an item carries in its Hint; null when the Hint names none.

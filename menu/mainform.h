@@ -37,7 +37,7 @@ public:
     // Reads one folder into list, in the folder's own order, with the view flags that
     // FormShow read and the application's window as the enumeration's owner: listed is
     // the folder bound from its list folder (null: the desktop). keepGoing as for
-    // ListFolder; false when it stopped the reading.
+    // ListFolder; false when it stopped the reading. Only while the form's state lives.
     bool ReadDir(TObjectList& list, IShellFolder* listed, PCIDLIST_ABSOLUTE folder,
                  const std::function<bool()>& keepGoing);
     // A new absolute list for a folder path that is neither a link, shared, read-only

@@ -49,8 +49,8 @@ bool Tlarkspinmainform::ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder) {
             TObjectItem& entry = list.front();
             auto item = std::make_unique<TMenuItem>();
             item->Caption = DoubleAmpersands(entry.Caption);
-            int index = 0;
-            TMenuRecord& record = state.NewMenuRecord(index);
+            const int index = state.NewMenuRecord();
+            TMenuRecord& record = *state.MenuList[static_cast<std::size_t>(index)];
             record.Expandable = entry.Expandable;
             record.Relative = true;
             record.Parent = folderRecord;
