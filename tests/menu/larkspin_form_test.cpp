@@ -278,11 +278,8 @@ TEST_F(LarkspinForm, EveryListIsFreedOnceAtTheEnd) {
     }
     ASSERT_EQ(lists.size(), 9u);
     Spy().Reset();
-    // The end of the run frees the lists of the table: the root record stays, without its
-    // list, and the records above it go.
-    state().FreeMenuList();
-    EXPECT_EQ(state().RootRecord.IdList, nullptr);
-    EXPECT_EQ(state().MenuList[0], &state().RootRecord);
+    // The form's end frees them with its state (which keeps the root record to the end:
+    // larkspin_state_test.cpp).
     form->DestroyForm();
     EXPECT_EQ(form->State(), nullptr);
     for (void* list : lists) {
