@@ -74,7 +74,8 @@ void SetBitmapValue(const std::string& path) {
 
 int main() {
     RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
-    std::printf("load, built-in picture 25 x 140: %.3f ms\n", MedianMs(50, [] { LoadBanner(); }));
+    TBanner banner;
+    std::printf("load, built-in picture 25 x 140: %.3f ms\n", MedianMs(50, [&banner] { banner.Load(); }));
 
     struct Size {
         int width, height, runs;
@@ -82,22 +83,22 @@ int main() {
     for (const Size& size : {Size{60, 400, 50}, Size{1000, 1000, 10}, Size{4000, 4000, 3}}) {
         SetBitmapValue(WritePicture(size.width, size.height));
         std::printf("load, file picture %d x %d (24 bits): %.3f ms\n", size.width, size.height,
-                    MedianMs(size.runs, [] { LoadBanner(); }));
+                    MedianMs(size.runs, [&banner] { banner.Load(); }));
     }
 
     RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
-    LoadBanner();
+    banner.Load();
     {
         HDC screen = GetDC(nullptr);
         const UniqueDC dc(CreateCompatibleDC(screen));
         const UniqueBitmap target(CreateCompatibleBitmap(screen, 40, 600));
         ReleaseDC(nullptr, screen);
         const TSelectedObject selected(dc.get(), target.get());
-        std::printf("paint, margin 27 x 600: %.4f ms\n", MedianMs(2000, [&dc] {
-                        PaintBanner(RECT{0, 0, 27, 600}, dc.get(), BannerColor);
+        std::printf("paint, margin 27 x 600: %.4f ms\n", MedianMs(2000, [&banner, &dc] {
+                        banner.Paint(RECT{0, 0, 27, 600}, dc.get(), banner.BannerColor);
                     }));
     }
-    FreeBanner();
+    banner.Free();
     RegDeleteTreeA(HKEY_CURRENT_USER, kKey);
     return 0;
 }

@@ -1,5 +1,5 @@
-// listing_bench: how long a folder listing takes on large folders, the fast way and
-// with one file-information call per item, against a bare loop over the same folder.
+// listing_bench: how long the program's folder listing takes on large folders, against a
+// bare loop over the same folder.
 //
 // Build with the mingw preset (target listing_bench) and run it under Wine by hand:
 //   cmake --preset mingw && cmake --build build/mingw --target listing_bench
@@ -7,8 +7,12 @@
 // Sizes default to 100 1000 10000 files. The folders are generated under %TEMP% on the
 // first run (lk_bench_<size>) and reused later. Each way runs several times per size,
 // interleaved; the program prints the median milliseconds of each way and its ratio to
-// the bare loop. The bare loop is the enumeration plus the three folder calls per item
-// (display name, all attributes, system image index), with no filter and no sort.
+// the bare loop:
+//   listing     what the menu does when a folder opens: BindListedFolder and ListFolder;
+//   with icons  that and every entry's icon as it is looked up when the entry is first
+//               drawn (LookUpIcon), as if all of them were shown;
+//   bare loop   the enumeration plus three folder calls per item (display name, all
+//               attributes, system image index), with no filter and no sort.
 // Timings under Wine vary between runs (by up to a few times on a loaded machine);
 // compare the ratios, which come from one process and interleaved rounds.
 // The listing hides system files and hidden items, as the shell's defaults do.
@@ -22,7 +26,7 @@
 #include <vector>
 
 #include "benchkit.h"
-#include "cpidl.h"
+#include "benchlisting.h"
 #include "handles.h"
 #include "listing.h"
 
@@ -57,19 +61,17 @@ int BareLoop(IShellFolder* desktop, PCIDLIST_ABSOLUTE folderList) {
     if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items) == S_OK) {
         UniqueChildList item;
         while (items->Next(1, PidlOut(item), nullptr) == S_OK) {
-            TItemFacts facts;
-            if (GetFolderFacts(folder.Get(), item.get(), facts)) ++count;
+            const PCUITEMID_CHILD child = item.get();
+            std::string caption;
+            SFGAOF attributes = kAllAttributes;
+            if (GetDisplayCaption(folder.Get(), child, caption) &&
+                SUCCEEDED(folder->GetAttributesOf(1, &child, &attributes)) &&
+                SHMapPIDLToSystemImageListIndex(folder.Get(), child, nullptr) >= 0) {
+                ++count;
+            }
         }
     }
     return count;
-}
-
-// The listing as the shell's defaults have it: system files and hidden items left out.
-int Listing(IShellFolder* desktop, PCIDLIST_ABSOLUTE folderList, TFactSource source) {
-    TObjectList list;
-    ReadFolderInto(list, folderList, desktop, nullptr, false, false, source);
-    FreeObjectLists(list);
-    return static_cast<int>(list.size());
 }
 
 }  // namespace
@@ -82,8 +84,8 @@ int main(int argc, char** argv) {
     ComPtr<IShellFolder> desktop;
     if (FAILED(SHGetDesktopFolder(&desktop))) return 1;
 
-    std::printf("%7s %7s | %10s | %10s %6s | %10s %6s\n", "files", "listed", "bare ms", "fast ms", "ratio",
-                "per-item ms", "ratio");
+    std::printf("%7s %7s | %10s | %10s %6s | %13s %6s\n", "files", "listed", "bare ms", "listing ms", "ratio",
+                "with icons ms", "ratio");
     for (int size : sizes) {
         const std::string path = MakeBenchFolder(size);
         const UniqueAbsoluteList folderList =
@@ -95,33 +97,34 @@ int main(int argc, char** argv) {
         // Warm the shell's caches for this folder once, untimed.
         BareLoop(desktop.Get(), folderList.get());
         const int runs = size >= 10000 ? 5 : (size >= 1000 ? 7 : 9);
-        const int slowRuns = size >= 10000 ? 1 : (size >= 1000 ? 3 : 5);
-        std::vector<double> bare, fast, slow;
+        std::vector<double> bare, listing, withIcons;
         int listed = 0;
-        // The bare loop and the fast listing take turns at going first, so that neither
-        // always runs in the caches the other (or the per-item way) left behind.
+        // The three take turns at going first, so that none always runs in the caches
+        // that another left behind.
         for (int run = 0; run < runs; ++run) {
-            for (int turn = 0; turn < 2; ++turn) {
+            for (int turn = 0; turn < 3; ++turn) {
                 const double start = NowMs();
-                if ((run + turn) % 2 == 0) {
-                    BareLoop(desktop.Get(), folderList.get());
-                    bare.push_back(NowMs() - start);
-                } else {
-                    listed = Listing(desktop.Get(), folderList.get(), TFactSource::ListedFolder);
-                    fast.push_back(NowMs() - start);
+                switch ((run + turn) % 3) {
+                    case 0:
+                        BareLoop(desktop.Get(), folderList.get());
+                        bare.push_back(NowMs() - start);
+                        break;
+                    case 1:
+                        listed = ListAsTheMenu(desktop.Get(), folderList.get(), false);
+                        listing.push_back(NowMs() - start);
+                        break;
+                    default:
+                        ListAsTheMenu(desktop.Get(), folderList.get(), true);
+                        withIcons.push_back(NowMs() - start);
+                        break;
                 }
-            }
-            if (run < slowRuns) {
-                const double start = NowMs();
-                Listing(desktop.Get(), folderList.get(), TFactSource::FileInformation);
-                slow.push_back(NowMs() - start);
             }
         }
         const double bareMs = Median(bare);
-        const double fastMs = Median(fast);
-        const double slowMs = Median(slow);
-        std::printf("%7d %7d | %10.1f | %10.1f %6.2f | %10.1f %6.2f\n", size, listed, bareMs, fastMs,
-                    fastMs / bareMs, slowMs, slowMs / bareMs);
+        const double listingMs = Median(listing);
+        const double iconsMs = Median(withIcons);
+        std::printf("%7d %7d | %10.1f | %10.1f %6.2f | %13.1f %6.2f\n", size, listed, bareMs, listingMs,
+                    listingMs / bareMs, iconsMs, iconsMs / bareMs);
         std::fflush(stdout);
     }
     desktop.Reset();

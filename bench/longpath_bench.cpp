@@ -9,8 +9,10 @@
 // first run and reused: lk_bench_short_<size>, and the same files below
 // lk_bench_long_<size> three folders of 100 characters deep (over 300 characters), which
 // the shell lists as empty and the listing reads from the file system. The long one is
-// reached as the menu reaches it, through the lists of the levels above. Each listing
-// runs several times, interleaved; the program prints the medians in milliseconds.
+// reached as the menu reaches it, through the lists of the levels above. Each folder is
+// read as the menu reads it, and every entry's icon looked up as when it is first drawn
+// (ListAsTheMenu); each runs several times, interleaved; the program prints the medians
+// in milliseconds.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -18,10 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "benchkit.h"
+#include "benchlisting.h"
 #include "cpidl.h"
 #include "handles.h"
 #include "listing.h"
@@ -46,23 +48,19 @@ void FillFolder(const std::wstring& folder, int count) {
     }
 }
 
-// The list of the entry named caption in the folder's listing, copied; null when absent.
+// The whole list of the entry named caption in the folder's listing, as the menu makes
+// it when the entry is opened; null when absent.
 UniqueAbsoluteList EntryList(IShellFolder* desktop, PCIDLIST_ABSOLUTE folder, const std::string& caption) {
+    const ComPtr<IShellFolder> listed = BindListedFolder(folder, desktop);
     TObjectList list;
-    ReadFolderInto(list, folder, desktop, nullptr, false, false);
+    ListFolder(list, listed.Get(), folder, nullptr, false, false);
     UniqueAbsoluteList found;
-    for (TObjectItem& entry : list) {
-        if (entry.Caption == caption && !found) found.reset(std::exchange(entry.IdList, nullptr));
+    for (const TObjectItem& entry : list) {
+        if (entry.Caption == caption && !found)
+            found.reset(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, entry.IdList)));
     }
     FreeObjectLists(list);
     return found;
-}
-
-int Listing(IShellFolder* desktop, PCIDLIST_ABSOLUTE folder) {
-    TObjectList list;
-    ReadFolderInto(list, folder, desktop, nullptr, false, false);
-    FreeObjectLists(list);
-    return static_cast<int>(list.size());
 }
 
 }  // namespace
@@ -97,7 +95,7 @@ int main(int argc, char** argv) {
             std::printf("%7d: can't reach the folders\n", size);
             continue;
         }
-        Listing(desktop.Get(), shortList.get());  // warm the shell's caches, untimed
+        ListAsTheMenu(desktop.Get(), shortList.get(), true);  // warm the shell's caches, untimed
         std::vector<double> shortMs, longMs;
         int shortCount = 0;
         int longCount = 0;
@@ -105,10 +103,10 @@ int main(int argc, char** argv) {
             for (int turn = 0; turn < 2; ++turn) {
                 const double start = NowMs();
                 if ((run + turn) % 2 == 0) {
-                    shortCount = Listing(desktop.Get(), shortList.get());
+                    shortCount = ListAsTheMenu(desktop.Get(), shortList.get(), true);
                     shortMs.push_back(NowMs() - start);
                 } else {
-                    longCount = Listing(desktop.Get(), longList.get());
+                    longCount = ListAsTheMenu(desktop.Get(), longList.get(), true);
                     longMs.push_back(NowMs() - start);
                 }
             }

@@ -7,9 +7,10 @@
 //   WINEDEBUG=-all /usr/lib/wine/wine64 build/mingw/bench/shortcut_bench.exe FOLDER...
 // The count defaults to 30; given folders are listed once each, as they are. Folders are made anew under
 // %TEMP% on every run: plain files; whole shortcuts to one of them; copies of that shortcut with one byte
-// flipped, at positions spread over the target list; copies cut at spread lengths. Each folder is listed
-// three times and the program prints the first time and the median in seconds (the shell caches what it found
-// out about a file between listings).
+// flipped, at positions spread over the target list; copies cut at spread lengths. Each folder is read
+// three times as the menu reads it, every entry's icon looked up as when it is first drawn (the icon is where
+// a shortcut is loaded), and the program prints the first time and the median in seconds (the shell caches
+// what it found out about a file between listings).
 #include <windows.h>
 #include <shlobj.h>
 
@@ -21,10 +22,9 @@
 #include <vector>
 
 #include "benchkit.h"
-#include "cpidl.h"
+#include "benchlisting.h"
 #include "handles.h"
 #include "linkfile.h"
-#include "listing.h"
 
 namespace {
 
@@ -40,13 +40,9 @@ void Write(const std::string& path, const Bytes& bytes) {
 // Seconds for one listing of the folder, and the number of entries it gave.
 double ListOnce(const std::string& path, std::size_t* entries) {
     const UniqueAbsoluteList folder = ParsePath(gDesktop.Get(), std::wstring(path.begin(), path.end()));
-    TObjectList list;
     const double start = NowMs();
-    ReadFolderInto(list, folder.get(), gDesktop.Get(), nullptr, false, false, TFactSource::ListedFolder);
-    const double seconds = (NowMs() - start) / 1000.0;
-    *entries = list.size();
-    FreeObjectLists(list);
-    return seconds;
+    *entries = static_cast<std::size_t>(ListAsTheMenu(gDesktop.Get(), folder.get(), true));
+    return (NowMs() - start) / 1000.0;
 }
 
 }  // namespace

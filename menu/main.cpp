@@ -1,5 +1,6 @@
 // The main unit of larkspin: its globals, the start of the program, the main form's
-// life, and the resolution of the menu's root.
+// life with its state, the resolution of the menu's root, and an item's context menu
+// with the commands chosen from it.
 #include <windows.h>
 // The shell's headers need <windows.h> first.
 #include <shellapi.h>
@@ -14,7 +15,6 @@
 #include "application.h"
 #include "comerror.h"
 #include "dpiscale.h"
-#include "globals.h"
 #include "handles.h"
 #include "lkcore.h"
 #include "mainform.h"
@@ -24,11 +24,6 @@
 #include "utf.h"
 
 POINT MenuPoint{0, 0};
-ComPtr<IShellFolder> DesktopFolder;
-bool ShowHiddenItems = false;
-bool ShowSystemFiles = false;
-
-TMenuRecord RootRecord;
 Tlarkspinmainform* larkspinmainform = nullptr;
 
 Tlarkspinmainform::Tlarkspinmainform() {
@@ -67,39 +62,43 @@ Tlarkspinmainform::Tlarkspinmainform() {
 }
 
 void Tlarkspinmainform::FormCreate(TComponent*) {
+    state_ = std::make_unique<TLarkspinState>();
+    TLarkspinState& state = *state_;
     // A bad setting or picture is reported, and the menu then simply has no banner:
     // the rest of the creation still runs so that the menu works.
     try {
         // The banner is fitted to the monitor where the menu will pop up.
-        lkMainMenu.LeftMargin = LoadBanner(MenuScreenAt(MenuPoint.x, MenuPoint.y));
+        lkMainMenu.LeftMargin = state.Banner.Load(MenuScreenAt(MenuPoint.x, MenuPoint.y));
     } catch (...) {
         lkMainMenu.LeftMargin = 0;
         Application.HandleException();
     }
     SetLeft(OffScreenLeft());
-    if (!DesktopFolder) SHGetDesktopFolder(&DesktopFolder);
-    AddMenuRecord(&RootRecord);
+    SHGetDesktopFolder(&state.DesktopFolder);
+    state.AddMenuRecord(&state.RootRecord);
     Application.OnDeactivate = [this](TComponent* sender) { AppDeactivate(sender); };
 }
 
 void Tlarkspinmainform::FormShow(TComponent*) {
     ShowWindow(Application.Handle(), SW_HIDE);
+    if (!state_) return;
+    TLarkspinState& state = *state_;
     if (ShellHasDllGetVersion()) {
-        SHELLFLAGSTATE state{};
-        SHGetSettings(&state, SSF_SHOWALLOBJECTS | SSF_SHOWSYSFILES);
-        ShowSystemFiles = state.fShowSysFiles != 0;
-        ShowHiddenItems = state.fShowAllObjects != 0;
-        if (ShowHiddenItems) ShowSystemFiles = true;
+        SHELLFLAGSTATE settings{};
+        SHGetSettings(&settings, SSF_SHOWALLOBJECTS | SSF_SHOWSYSFILES);
+        state.ShowSystemFiles = settings.fShowSysFiles != 0;
+        state.ShowHiddenItems = settings.fShowAllObjects != 0;
+        if (state.ShowHiddenItems) state.ShowSystemFiles = true;
     } else {
-        ShowHiddenItems = false;
-        ShowSystemFiles = false;
+        state.ShowHiddenItems = false;
+        state.ShowSystemFiles = false;
     }
 }
 
 void Tlarkspinmainform::FormActivate(TComponent*) {
     // The form becomes active again when a context command's dialog on this thread
     // closes: the menu does not come back after a command, nor once the program ends.
-    if (Application.Terminated() || commandRun_) return;
+    if (!state_ || Application.Terminated() || state_->CommandRun) return;
     lkMainMenu.Popup(MenuPoint.x, MenuPoint.y);
 }
 
@@ -140,27 +139,50 @@ void CALLBACK WatchTimerProc(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 void Tlarkspinmainform::AppDeactivate(TComponent*) {
+    if (!state_) {
+        Close();
+        return;
+    }
     // Not while a context command runs, nor when one of its windows (or another window
     // of this process) took activation: the program waits for them.
+    TCommandWatch& watch = state_->CommandWatch;
     const bool toOwnProcess = IsThreadOfThisProcess(Application.DeactivatedTo());
-    if (commandWatch_.Deactivated(toOwnProcess, CommandWindowsOpen())) {
+    if (watch.Deactivated(toOwnProcess, CommandWindowsOpen())) {
         Close();
-    } else if (commandWatch_.Watching()) {
+    } else if (watch.Watching()) {
         WatchCommandWindows();
     }
 }
 
+TContextMenuAnswer Tlarkspinmainform::ShowItemContextMenu(const TContextMenuRequest& request) {
+    TContextMenuAnswer answer;
+    if (!state_ || request.Item == nullptr) return answer;
+    TMenuRecord* record = state_->RecordOf(*request.Item);
+    if (record == nullptr || record->IdList == nullptr) return answer;
+    // The item's whole list; folders have their commands too.
+    const PCIDLIST_ABSOLUTE list = AbsoluteIdList(*record);
+    if (list == nullptr) return answer;
+    TShellItemMenu::TResult shown = state_->ItemMenu.Show(list, request.At, request.Extended);
+    answer.Shown = shown.Shown;
+    if (shown.Invoke) {
+        answer.Command = [this, invoke = std::move(shown.Invoke)] { RunItemCommand(invoke); };
+    }
+    return answer;
+}
+
 void Tlarkspinmainform::RunItemCommand(const std::function<void()>& invoke) {
-    commandRun_ = true;
-    commandWatch_.Started();
+    if (!state_) return;
+    TCommandWatch& watch = state_->CommandWatch;
+    state_->CommandRun = true;
+    watch.Started();
     try {
         invoke();
     } catch (...) {
-        commandWatch_.Ended(true);
+        watch.Ended(true);
         WatchCommandWindows();
         throw;
     }
-    if (commandWatch_.Ended(CommandWindowsOpen())) {
+    if (watch.Ended(CommandWindowsOpen())) {
         Close();
     } else {
         WatchCommandWindows();
@@ -175,25 +197,30 @@ bool Tlarkspinmainform::CommandWindowsOpen() const {
 }
 
 void Tlarkspinmainform::WatchCommandWindows() {
-    if (watchTimer_ == 0) watchTimer_ = SetTimer(nullptr, 0, kWatchInterval, &WatchTimerProc);
+    if (state_ && state_->WatchTimer == 0) {
+        state_->WatchTimer = SetTimer(nullptr, 0, kWatchInterval, &WatchTimerProc);
+    }
 }
 
 void Tlarkspinmainform::CheckCommandWindows() {
-    if (commandWatch_.Check(CommandWindowsOpen())) Close();
+    if (state_ && state_->CommandWatch.Check(CommandWindowsOpen())) Close();
 }
 
 void Tlarkspinmainform::FormDestroy(TComponent*) {
-    if (watchTimer_ != 0) KillTimer(nullptr, std::exchange(watchTimer_, 0));
-    FreeBanner();
-    FreeMenuList();
+    if (!state_) return;
+    TLarkspinState& state = *state_;
+    if (state.WatchTimer != 0) KillTimer(nullptr, std::exchange(state.WatchTimer, 0));
+    state.Banner.Free();
+    state.FreeMenuList();
+    state_.reset();
 }
 
 void Tlarkspinmainform::DrawMargin(const RECT& Rect, HDC Canvas, TColor Color) {
-    PaintBanner(Rect, Canvas, Color);
+    if (state_) state_->Banner.Paint(Rect, Canvas, Color);
 }
 
 void Tlarkspinmainform::lkMainMenuDrawMargin(TComponent*, const RECT& Rect) {
-    DrawMargin(Rect, lkMainMenu.Canvas(), BannerColor);
+    if (state_) DrawMargin(Rect, lkMainMenu.Canvas(), state_->Banner.BannerColor);
 }
 
 bool ShellHasDllGetVersion() { return ModuleExports(L"shell32.dll", "DllGetVersion"); }
@@ -203,8 +230,12 @@ void Tlarkspinmainform::ShowMainMenu(TComponent*) {
     // the first one only, so a later one shows the same items with the same image
     // list. An error on the way (the shortcut object can't be made) leaves the menu
     // empty, and a later activation then shows nothing rather than the error again.
-    if (topLevelMade_) return;
-    topLevelMade_ = true;
+    if (!state_ || state_->TopLevelMade) return;
+    state_->TopLevelMade = true;
+    // The state's desktop folder and root record, by the names the root's resolution
+    // knows them by.
+    const ComPtr<IShellFolder>& DesktopFolder = state_->DesktopFolder;
+    TMenuRecord& RootRecord = state_->RootRecord;
 
     const std::string argument = Params.size() > 1 ? Params[1] : std::string();
     const std::string program = Params.empty() ? Application.ExeName() : Params[0];
@@ -293,27 +324,23 @@ HIMAGELIST GetSystemImageList(int iconSize) {
     return chosen >= 0 ? lists[chosen] : small;
 }
 
-void FinalizeMain() {
-    MenuList.clear();
-    MenuList.shrink_to_fit();
-    DesktopFolder.Reset();
+bool ReadMenuPoint(BOOL(WINAPI* readCursor)(LPPOINT)) {
+    if (readCursor(&MenuPoint)) return true;
+    const DWORD code = GetLastError();
+    Application.HandleException(
+        AppError("A call to an OS function failed: " + SystemErrorText(HRESULT_FROM_WIN32(code)),
+                 static_cast<long>(code)));
+    return false;
 }
 
 int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT)) {
     // The pointer first: the menu pops up where it stood when the program started.
-    if (!readCursor(&MenuPoint)) {
-        const DWORD code = GetLastError();
-        Application.HandleException(
-            AppError("A call to an OS function failed: " + SystemErrorText(HRESULT_FROM_WIN32(code)),
-                     static_cast<long>(code)));
-        return 1;
-    }
+    if (!ReadMenuPoint(readCursor)) return 1;
     Application.Initialize();
     Application.SetTitle("Larkspin");
     Application.CreateForm<Tlarkspinmainform>();
     Application.Run();
     Application.DestroyComponents();
-    FinalizeMain();
     Application.Uninitialize();
     return 0;
 }

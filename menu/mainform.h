@@ -9,22 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "banner.h"
-#include "commandwatch.h"
 #include "form.h"
+#include "larkspinstate.h"
 #include "listing.h"
 #include "menus.h"
-#include "shellmenu.h"
 
-// The item table: every menu entry's record, by the index its item carries in its
-// Hint. Entry 0 is the root record. Records above 0 are made and owned by the menu
-// tree; every record's list is freed by FreeMenuList.
-using TMenuList = std::vector<TMenuRecord*>;
-extern TMenuList MenuList;
-// Entry 0: the root, with static lifetime; its list is the folder the top level shows.
-extern TMenuRecord RootRecord;
-
-class Tlarkspinmainform : public TForm {
+class Tlarkspinmainform : public TForm, private TImageLookup {
 public:
     Tlarkspinmainform();
 
@@ -37,14 +27,19 @@ public:
     void ShowMainMenu(TComponent* Sender);
     void ShowSubMenu(TComponent* Sender);
     void ExecuteItem(TComponent* Sender);
-    // Makes the children of parent from the folder's listing; folder null: the desktop.
-    // The folder's list is borrowed. The entries' records keep their lists relative to
-    // the list of the folder's record, and their icons are looked up when first drawn.
-    // False when the user stopped the reading with Escape: nothing was added.
+    // Makes the children of parent from the listing of folder, the list of parent's
+    // record (the root record's for the top level; null: the desktop), which is borrowed.
+    // The entries' records keep their lists relative to that record's list, and their
+    // icons are looked up when first drawn. A folder that is not the list of parent's
+    // record shows the empty marker. False when the user stopped the reading with
+    // Escape: nothing was added.
     bool ShowMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
-    // Reads one folder (null: the desktop) into list, in the folder's own order, with
-    // the desktop folder and view flags of the main unit.
-    void ReadDir(TObjectList& list, PCIDLIST_ABSOLUTE folder);
+    // Reads one folder into list, in the folder's own order, with the view flags that
+    // FormShow read and the application's window as the enumeration's owner: listed is
+    // the folder bound from its list folder (null: the desktop). keepGoing as for
+    // ListFolder; false when it stopped the reading. Only while the form's state lives.
+    bool ReadDir(TObjectList& list, IShellFolder* listed, PCIDLIST_ABSOLUTE folder,
+                 const std::function<bool()>& keepGoing);
     // A new absolute list for a folder path that is neither a link, shared, read-only
     // nor hidden; null otherwise. Owned by the caller.
     LPITEMIDLIST GetPath(IShellFolder* folder, const std::string& path);
@@ -70,21 +65,24 @@ public:
     // element 1 (when there is one) the folder designator. Tests may replace it.
     std::vector<std::string> Params;
 
+    // larkspin's state while the form lives: made by FormCreate, ended by FormDestroy;
+    // null before and after.
+    TLarkspinState* State() const { return state_.get(); }
+
 private:
-    // ShowMenu for a folder list that is no record's: entries with absolute lists and
-    // icons from the listing (ReadDir).
-    void ShowListedMenu(TMenuItem* parent, PCIDLIST_ABSOLUTE folder);
+    // The icon of an entry, looked up when its item is first drawn (key: the index of
+    // its record); none once the state has gone.
+    int LookUpImage(int key) override;
     // Adds an entry's item under parent: a folder's with its placeholder.
     void AddEntryItem(TMenuItem* parent, std::unique_ptr<TMenuItem> item, bool folder);
     void WatchCommandWindows();
 
-    bool topLevelMade_ = false;  // the top level is made once per run
-    TShellItemMenu itemMenu_;
-    TCommandWatch commandWatch_;
-    bool commandRun_ = false;  // a context command ran: the menu is not shown again
-    UINT_PTR watchTimer_ = 0;  // the look at the command's windows; killed in FormDestroy
+    std::unique_ptr<TLarkspinState> state_;
 };
 
+// The pointer's position when the program started: where the menu pops up.
+extern POINT MenuPoint;
+// The program's main form.
 extern Tlarkspinmainform* larkspinmainform;
 
 bool ShellHasDllGetVersion();
@@ -94,17 +92,9 @@ HIMAGELIST GetSystemImageList();
 // one when it has that size, else of its lists of other sizes the one PickIconListSize
 // chooses.
 HIMAGELIST GetSystemImageList(int iconSize);
-// The absolute list of a record: its own list when that is absolute; otherwise made now
-// from its parent's list and its own, and kept in place of its own (the relative list
-// is freed). Null when the record has no list or no memory could be had.
-PCIDLIST_ABSOLUTE AbsoluteIdList(TMenuRecord& record);
-// Appends record to the item table and returns its index; the caller keeps the record
-// (the root record, which is static).
-int AddMenuRecord(TMenuRecord* record);
-// Frees every list of the item table and every record but the root record.
-void FreeMenuList();
-// The end of the main unit: the item table's storage and the desktop folder go.
-void FinalizeMain();
 
+// The first step of the program: reads the pointer's position into MenuPoint with
+// readCursor (GetCursorPos). A failure is shown in the error box; false then.
+bool ReadMenuPoint(BOOL(WINAPI* readCursor)(LPPOINT));
 // The program's main block. readCursor reads the pointer position (GetCursorPos).
 int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT));

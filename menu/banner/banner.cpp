@@ -17,21 +17,14 @@
 #include "quotedinput.h"
 #include "utf.h"
 
-std::string BannerFile;
-TColor BannerColor = clNone;
-bool BannerShown = true;
-HBITMAP BannerBitmap = nullptr;
-
-namespace {
-
 // The banner's picture, selected into a memory device context of its own for copying.
 // Its parts go in the reverse order: the DC's own bitmap back in, the DC, the picture.
-class TBannerPicture {
+class TBanner::TPicture {
 public:
     // Raises AppError "Bitmap image is not valid" when the system can't make it.
-    explicit TBannerPicture(const TDecodedBitmap& picture);
-    TBannerPicture(const TBannerPicture&) = delete;
-    TBannerPicture& operator=(const TBannerPicture&) = delete;
+    explicit TPicture(const TDecodedBitmap& picture);
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
 
     HBITMAP Bitmap() const { return bitmap_.get(); }
     HDC DC() const { return dc_.get(); }
@@ -46,10 +39,7 @@ private:
     int height_ = 0;
 };
 
-// The loaded picture; null when the menu has no banner. BannerBitmap names its bitmap.
-std::unique_ptr<TBannerPicture> gBanner;
-// The width of the etched line's two parts at the DPI the picture was loaded for.
-int gLineWidth = 1;
+namespace {
 
 // A bitmap file larger than this cannot hold a picture we would decode.
 constexpr LONGLONG kMaxBitmapFileSize = 4 * kMaxBitmapPixels + (1 << 20);
@@ -93,8 +83,9 @@ TDecodedBitmap ReadBitmapResource(const char* name) {
     return DecodePackedBitmap(static_cast<const std::uint8_t*>(data), SizeofResource(module, info));
 }
 
-TBannerPicture::TBannerPicture(const TDecodedBitmap& picture)
-    : width_(picture.Width), height_(picture.Height) {
+}  // namespace
+
+TBanner::TPicture::TPicture(const TDecodedBitmap& picture) : width_(picture.Width), height_(picture.Height) {
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
     bmi.bmiHeader.biWidth = picture.Width;
@@ -112,6 +103,8 @@ TBannerPicture::TBannerPicture(const TDecodedBitmap& picture)
     if (!dc_) throw AppError("Bitmap image is not valid");
     selected_ = std::make_unique<TSelectedObject>(dc_.get(), bitmap_.get());
 }
+
+namespace {
 
 TColor PixelToColor(std::uint32_t rgb) {
     return static_cast<TColor>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
@@ -133,10 +126,14 @@ void DrawLine(HDC canvas, TColor color, int x1, int y1, int x2, int y2) {
     LineTo(canvas, x2, y2);
 }
 
-int LoadBanner() { return LoadBanner(MenuScreenAt(0, 0)); }
+TBanner::TBanner() = default;
 
-int LoadBanner(const TMenuScreen& screen) {
-    FreeBanner();
+TBanner::~TBanner() = default;
+
+int TBanner::Load() { return Load(MenuScreenAt(0, 0)); }
+
+int TBanner::Load(const TMenuScreen& screen) {
+    Free();
     BannerFile.clear();
     BannerColor = clNone;
     BannerShown = true;
@@ -167,21 +164,21 @@ int LoadBanner(const TMenuScreen& screen) {
     const int line = LineWidthForDpi(screen.Dpi);
     picture = ScaleBannerPicture(picture, screen.Dpi, MarginWidthBound(screen) - BannerMarginWidth(0, line),
                                  BannerHeightBound(screen));
-    gBanner = std::make_unique<TBannerPicture>(picture);
-    BannerBitmap = gBanner->Bitmap();
-    gLineWidth = line;
+    picture_ = std::make_unique<TPicture>(picture);
+    BannerBitmap = picture_->Bitmap();
+    lineWidth_ = line;
     return BannerMarginWidth(picture.Width, line);
 }
 
-void FreeBanner() {
+void TBanner::Free() {
     BannerBitmap = nullptr;
-    gBanner.reset();
+    picture_.reset();
 }
 
-void PaintBanner(const RECT& rect, HDC canvas, TColor color) {
-    if (!gBanner || canvas == nullptr) return;
-    const TMarginPlan plan = PlanMargin({rect.left, rect.top, rect.right, rect.bottom}, gBanner->Height(),
-                                        NewStyleControls(), gLineWidth);
+void TBanner::Paint(const RECT& rect, HDC canvas, TColor color) const {
+    if (!picture_ || canvas == nullptr) return;
+    const TMarginPlan plan = PlanMargin({rect.left, rect.top, rect.right, rect.bottom}, picture_->Height(),
+                                        NewStyleControls(), lineWidth_);
 
     // clNone means no colour: the fill is left out (the loaded settings never leave it so).
     if (color != clNone) {
@@ -192,8 +189,8 @@ void PaintBanner(const RECT& rect, HDC canvas, TColor color) {
     // Whole pixels when the picture is stretched (only without new-style controls).
     const int oldMode = SetStretchBltMode(canvas, COLORONCOLOR);
     StretchBlt(canvas, plan.Picture.Left, plan.Picture.Top, plan.Picture.Right - plan.Picture.Left,
-               plan.Picture.Bottom - plan.Picture.Top, gBanner->DC(), 0, 0, gBanner->Width(),
-               gBanner->Height(), SRCCOPY);
+               plan.Picture.Bottom - plan.Picture.Top, picture_->DC(), 0, 0, picture_->Width(),
+               picture_->Height(), SRCCOPY);
     if (oldMode != 0) SetStretchBltMode(canvas, oldMode);
     if (plan.EtchedLine) {
         for (int i = 0; i < plan.LineWidth; ++i) {

@@ -57,40 +57,20 @@ int ComparisonSign(HRESULT status) {
     return static_cast<int>(static_cast<short>(static_cast<unsigned>(status) & 0xFFFFu));
 }
 
-// The end of a listing: every relative list it gathered is freed, in index order.
-void FreeRelativeLists(TOMenuList& relatives) noexcept {
-    for (TMenuRecord& record : relatives) {
-        const UniqueIdList list(std::exchange(record.IdList, nullptr));
-    }
-}
-
 }  // namespace
 
-void AddObjectItem(const std::string& caption, PITEMID_CHILD relative, PIDLIST_ABSOLUTE absolute,
-                   int iconIndex, bool folder, bool expandable, TObjectList& objects, TOMenuList& relatives) {
-    // Room first, so that the two arrays grow together or not at all (growing by half
-    // keeps the appends of a large folder linear).
-    const auto makeRoom = [](auto& array) {
-        if (array.size() == array.capacity()) array.reserve(array.size() + array.size() / 2 + 16);
-    };
-    makeRoom(objects);
-    makeRoom(relatives);
-    TObjectItem item;
-    item.Caption = caption;
-    item.IdList = absolute;
-    item.Folder = folder;
-    item.Expandable = expandable;
-    item.IconIndex = iconIndex;
-    objects.push_back(std::move(item));
-    TMenuRecord record;
-    record.IdList = relative;
-    relatives.push_back(record);
+void FreeObjectLists(TObjectList& list) noexcept {
+    for (TObjectItem& entry : list) {
+        const UniqueChildList owned(std::exchange(entry.IdList, nullptr));
+    }
 }
 
-void FreeObjectLists(TObjectList& objects) noexcept {
-    for (TObjectItem& entry : objects) {
-        const UniqueAbsoluteList list(std::exchange(entry.IdList, nullptr));
-    }
+bool GetDisplayCaption(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& caption) {
+    // The in-folder name is the one the file-information call gives.
+    STRRET name{};
+    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_INFOLDER, &name))) return false;
+    caption = StrRetToUtf8(name, relative, kCaptionLimit);
+    return true;
 }
 
 namespace {
@@ -107,10 +87,8 @@ bool GetFileSystemItemName(PCIDLIST_ABSOLUTE list, std::string& name) {
     return GetInFolderParsingName(parent.Get(), item, name);
 }
 
-}  // namespace
-
-bool IsFileShown(PCIDLIST_ABSOLUTE list, bool showSystemFiles) {
-    if (showSystemFiles) return true;
+// The system-file filter on an item's absolute list, the path asked of the desktop.
+bool IsFileShownByList(PCIDLIST_ABSOLUTE list) {
     wchar_t path[kPathChars] = {};
     const bool hasPath = SHGetPathFromIDListEx(list, path, kPathChars, GPFIDL_DEFAULT) != FALSE;
     if (hasPath && !PathMayBeCut(wcsnlen(path, kPathChars))) return !HasSystemFileExtension(WideToUtf8(path));
@@ -120,56 +98,6 @@ bool IsFileShown(PCIDLIST_ABSOLUTE list, bool showSystemFiles) {
     std::string name;
     if (!GetFileSystemItemName(list, name)) return true;
     return !HasSystemFileExtension(name);
-}
-
-void SortObjectList(IShellFolder* folder, TOMenuList& relatives, TObjectList& objects, int lo, int hi) {
-    const int count = static_cast<int>(relatives.size());
-    if (lo < 0 || hi >= count || objects.size() != relatives.size()) return;
-    // The records hold plain lists; each is relative to the listed folder.
-    const auto relativeAt = [&](int k) {
-        return static_cast<PCUIDLIST_RELATIVE>(relatives[static_cast<std::size_t>(k)].IdList);
-    };
-    HoareSort(
-        lo, hi, relativeAt,
-        [&](int k, PCUIDLIST_RELATIVE pivot) {
-            return ComparisonSign(folder->CompareIDs(0, relativeAt(k), pivot));
-        },
-        [&](int a, int b) {
-            std::swap(relatives[static_cast<std::size_t>(a)], relatives[static_cast<std::size_t>(b)]);
-            std::swap(objects[static_cast<std::size_t>(a)], objects[static_cast<std::size_t>(b)]);
-        });
-}
-
-bool GetFileInfoFacts(PCIDLIST_ABSOLUTE absolute, TItemFacts& facts) {
-    SHFILEINFOW info{};
-    const DWORD_PTR result =
-        SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
-    const UniqueIcon unused(info.hIcon);  // made by the call too; not used
-    if (result == 0) return false;
-    facts.Caption =
-        WideToUtf8(std::wstring(info.szDisplayName, wcsnlen(info.szDisplayName, kCaptionLimit + 1)));
-    facts.Attributes = info.dwAttributes;
-    facts.IconIndex = info.iIcon;
-    return true;
-}
-
-bool GetDisplayCaption(IShellFolder* folder, PCUITEMID_CHILD relative, std::string& caption) {
-    // The in-folder name is the one the file-information call gives.
-    STRRET name{};
-    if (FAILED(folder->GetDisplayNameOf(relative, SHGDN_INFOLDER, &name))) return false;
-    caption = StrRetToUtf8(name, relative, kCaptionLimit);
-    return true;
-}
-
-namespace {
-
-// The caption and the attributes, asked of the folder.
-bool GetFolderNameAndAttributes(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
-    if (!GetDisplayCaption(folder, relative, facts.Caption)) return false;
-    SFGAOF attributes = kAllAttributes;
-    if (FAILED(folder->GetAttributesOf(1, &relative, &attributes))) return false;
-    facts.Attributes = attributes;
-    return true;
 }
 
 // Whether the shell may load a shortcut of the folder: a file-system shortcut whose
@@ -203,43 +131,17 @@ int UnloadedShortcutIcon(IShellFolder* folder, PCUITEMID_CHILD relative) {
     return info.iIcon;
 }
 
-}  // namespace
-
-bool GetFolderFacts(IShellFolder* folder, PCUITEMID_CHILD relative, TItemFacts& facts) {
-    if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
-    const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
-    if (icon < 0) return false;
-    facts.IconIndex = icon;
-    return true;
+// The icon index that the file-information call gives an item; -1 when the call fails.
+// The icon handle the call also makes is destroyed at once.
+int FileInformationIcon(PCIDLIST_ABSOLUTE absolute) {
+    SHFILEINFOW info{};
+    const DWORD_PTR result =
+        SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute), 0, &info, sizeof(info), kFileInfoFlags);
+    const UniqueIcon unused(info.hIcon);
+    return result == 0 ? -1 : info.iIcon;
 }
 
-// The facts of one item the fast way where it agrees with the file-information call.
-// It does not for shortcuts: Wine's file-information call gives a shortcut the system
-// image index 0 while the folder maps it to 3 (shown by the listing tests on shortcuts
-// to files, folders, My Computer and the Control Panel). Captions and attributes agree,
-// so a shortcut is recognised by the folder's SFGAO_LINK and only then is the
-// file-information call made. Both that call and the folder's icon mapping load the
-// shortcut to find its target, so a damaged shortcut file gets neither: it keeps the
-// folder's caption and attributes and the icon of its file type.
-bool GetItemFacts(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
-                  TItemFacts& facts) {
-    if (!GetFolderNameAndAttributes(folder, relative, facts)) return false;
-    if ((facts.Attributes & SFGAO_LINK) == 0) {
-        const int icon = SHMapPIDLToSystemImageListIndex(folder, relative, nullptr);
-        if (icon < 0) return false;
-        facts.IconIndex = icon;
-        return true;
-    }
-    if (!ShortcutIsLoadable(folder, relative, facts.Attributes)) {
-        facts.IconIndex = UnloadedShortcutIcon(folder, relative);
-        return true;
-    }
-    return GetFileInfoFacts(absolute, facts);
-}
-
-namespace {
-
-// The same room as the path buffer of IsFileShown.
+// The same room as the path buffer of the system-file filter.
 constexpr std::size_t kParsingNameLimit = kPathChars - 1;
 
 bool GetParsingText(IShellFolder* folder, PCUITEMID_CHILD relative, SHGDNF flags, std::string& text) {
@@ -259,19 +161,23 @@ bool GetInFolderParsingName(IShellFolder* folder, PCUITEMID_CHILD relative, std:
     return GetParsingText(folder, relative, SHGDN_INFOLDER | SHGDN_FORPARSING, name);
 }
 
-bool IsListedFileShown(IShellFolder* folder, PCUITEMID_CHILD relative, PCIDLIST_ABSOLUTE absolute,
-                       bool showSystemFiles) {
+bool IsFileShown(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD relative,
+                 bool showSystemFiles) {
     if (showSystemFiles) return true;
     // The listed folder names a file-system item by its path for parsing at almost no
     // cost, where SHGetPathFromIDListEx walks the whole absolute list from the desktop
     // again for every item (under Wine about 1 ms per item, more than all other calls
     // of the listing together). Both give the same path (shown by the listing tests).
     std::string path;
-    if (!GetParsingPath(folder, relative, path)) return IsFileShown(absolute, showSystemFiles);
-    // A path that long may have been cut, and the extension with it: the item's own name
-    // has it. Without that name the item is shown.
-    if (Utf8PathMayBeCut(path) && !GetInFolderParsingName(folder, relative, path)) return true;
-    return !HasSystemFileExtension(path);
+    if (GetParsingPath(listed, relative, path)) {
+        // A path that long may have been cut, and the extension with it: the item's own
+        // name has it. Without that name the item is shown.
+        if (Utf8PathMayBeCut(path) && !GetInFolderParsingName(listed, relative, path)) return true;
+        return !HasSystemFileExtension(path);
+    }
+    // An item whose absolute list can't be made (no memory for it) is left out.
+    const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
+    return absolute && IsFileShownByList(absolute.get());
 }
 
 namespace {
@@ -318,75 +224,6 @@ private:
     std::unique_ptr<TLongFolderItems> own_;
     ComPtr<IEnumIDList> shell_;
 };
-
-}  // namespace
-
-void ReadFolderInto(TObjectList& list, PCIDLIST_ABSOLUTE folder, IShellFolder* desktop, HWND owner,
-                    bool showHiddenItems, bool showSystemFiles, TFactSource source) {
-    list.clear();
-    // Element k holds the relative list of entry k; owned here and freed at the end.
-    TOMenuList relatives;
-    ComPtr<IShellFolder> listed;
-    try {
-        listed = BindListedFolder(folder, desktop);
-        // The enumeration goes before the folder it enumerates (at the end of this block).
-        TFolderItems items(desktop, listed.Get(), folder, owner, showHiddenItems);
-        const bool folderFacts = source == TFactSource::ListedFolder;
-        UniqueChildList relative;
-        while (items.Next(relative)) {
-            if (!relative) continue;
-            // An item is left out when its absolute list or its facts can't be had: it
-            // never shows another item's data.
-            UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative.get())));
-            if (!absolute) continue;
-            TItemFacts facts;
-            const bool known = folderFacts ? GetItemFacts(listed.Get(), relative.get(), absolute.get(), facts)
-                                           : GetFileInfoFacts(absolute.get(), facts);
-            if (!known) continue;
-            const bool isFolder = IsFolderItem(listed.Get(), relative.get());
-            // System-type files are filtered; folders and items outside the file system
-            // never are.
-            if ((facts.Attributes & SFGAO_FILESYSTEM) != 0 && !isFolder) {
-                const bool shown = folderFacts ? IsListedFileShown(listed.Get(), relative.get(),
-                                                                   absolute.get(), showSystemFiles)
-                                               : IsFileShown(absolute.get(), showSystemFiles);
-                if (!shown) continue;
-            }
-            const bool expandable = (facts.Attributes & kNotExpandableMask) == 0;
-            AddObjectItem(facts.Caption, relative.get(), absolute.get(), facts.IconIndex, isFolder,
-                          expandable, list, relatives);
-            // The arrays hold both lists now.
-            relative.release();
-            absolute.release();
-        }
-        if (!list.empty())
-            SortObjectList(listed.Get(), relatives, list, 0, static_cast<int>(list.size()) - 1);
-    } catch (...) {
-        // The listing ends quietly with the entries gathered so far.
-    }
-    FreeRelativeLists(relatives);
-}
-
-// -- The menu's listing ----------------------------------------------------------------
-
-namespace {
-
-// IsListedFileShown for one item of a listed folder whose absolute list is not at hand:
-// the path is taken from the folder, or from an absolute list made for the moment. An
-// item whose path can't be had either way (no memory for its list) is left out.
-bool IsListedFileShownWithout(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD relative,
-                              bool showSystemFiles) {
-    if (showSystemFiles) return true;
-    std::string path;
-    if (GetParsingPath(listed, relative, path)) {
-        // As IsListedFileShown: a path that long may have been cut, and the extension
-        // with it; the item's own name has it, and without that name the item is shown.
-        if (Utf8PathMayBeCut(path) && !GetInFolderParsingName(listed, relative, path)) return true;
-        return !HasSystemFileExtension(path);
-    }
-    const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
-    return absolute && IsFileShown(absolute.get(), showSystemFiles);
-}
 
 }  // namespace
 
@@ -454,12 +291,6 @@ bool TCaptionRules::Caption(IShellFolder* listed, PCUITEMID_CHILD relative, ULON
     return true;
 }
 
-void FreeFolderEntryLists(TFolderEntries& entries) noexcept {
-    for (TFolderEntry& entry : entries) {
-        const UniqueChildList list(std::exchange(entry.IdList, nullptr));
-    }
-}
-
 ComPtr<IShellFolder> BindListedFolder(PCIDLIST_ABSOLUTE folder, IShellFolder* desktop) {
     ComPtr<IShellFolder> listed;
     // The desktop is read for a null list and for the empty list that names it.
@@ -472,17 +303,17 @@ ComPtr<IShellFolder> BindListedFolder(PCIDLIST_ABSOLUTE folder, IShellFolder* de
     return listed;
 }
 
-bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE folder, HWND owner,
+bool ListFolder(TObjectList& list, IShellFolder* listed, PCIDLIST_ABSOLUTE folder, HWND owner,
                 bool showHiddenItems, bool showSystemFiles, const std::function<bool()>& keepGoing) {
-    FreeFolderEntryLists(list);
+    FreeObjectLists(list);
     list.clear();
     if (listed == nullptr) return true;
     // How often the listing asks whether to go on: rarely enough to cost nothing.
     constexpr unsigned kAskEvery = 256;
     bool stopped = false;
     try {
-        // A folder too deep for the shell's enumeration is read from the file system, as
-        // ReadFolderInto does; the desktop is asked for only when the folder may be one.
+        // A folder too deep for the shell's enumeration is read from the file system; the
+        // desktop is asked for only when the folder may be one.
         ComPtr<IShellFolder> desktop;
         if (folder != nullptr && GetIdListSize(folder) > 2 && FAILED(SHGetDesktopFolder(&desktop)))
             desktop.Detach();
@@ -503,12 +334,12 @@ bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE fo
             // The folder bit of this answer is the one a query for that bit alone gives
             // (shown by the listing tests on real folders).
             const bool isFolder = (attributes & SFGAO_FOLDER) != 0;
-            TFolderEntry entry;
+            TObjectItem entry;
             if (!captions.Caption(listed, child, attributes, entry.Caption)) continue;
             // System-type files are filtered; folders and items outside the file system
             // never are.
             if ((attributes & SFGAO_FILESYSTEM) != 0 && !isFolder &&
-                !IsListedFileShownWithout(listed, folder, child, showSystemFiles)) {
+                !IsFileShown(listed, folder, child, showSystemFiles)) {
                 continue;
             }
             entry.Folder = isFolder;
@@ -537,7 +368,7 @@ bool ListFolder(TFolderEntries& list, IShellFolder* listed, PCIDLIST_ABSOLUTE fo
         // The listing ends quietly with the entries gathered so far.
     }
     if (stopped) {
-        FreeFolderEntryLists(list);
+        FreeObjectLists(list);
         list.clear();
         return false;
     }
@@ -549,14 +380,13 @@ int LookUpIcon(IShellFolder* listed, PCIDLIST_ABSOLUTE folder, PCUITEMID_CHILD r
     try {
         SFGAOF attributes = kAllAttributes;
         if (FAILED(listed->GetAttributesOf(1, &relative, &attributes))) attributes = 0;
-        // A shortcut gets the file-information call's icon, as in GetItemFacts, unless
-        // it may not be loaded: then its file type's.
+        // A shortcut gets the file-information call's icon, unless it may not be loaded:
+        // then its file type's.
         if ((attributes & SFGAO_LINK) != 0) {
             if (!ShortcutIsLoadable(listed, relative, attributes))
                 return UnloadedShortcutIcon(listed, relative);
             const UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, relative)));
-            TItemFacts facts;
-            return absolute && GetFileInfoFacts(absolute.get(), facts) ? facts.IconIndex : -1;
+            return absolute ? FileInformationIcon(absolute.get()) : -1;
         }
         const int icon = SHMapPIDLToSystemImageListIndex(listed, relative, nullptr);
         return icon < 0 ? -1 : icon;

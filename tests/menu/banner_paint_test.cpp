@@ -54,24 +54,18 @@ private:
 
 class Paint : public ::testing::Test {
 protected:
-    void SetUp() override {
-        DeleteSettings();
-        FreeBanner();
-    }
-    void TearDown() override {
-        FreeBanner();
-        DeleteSettings();
-    }
+    void SetUp() override { DeleteSettings(); }
+    void TearDown() override { DeleteSettings(); }
 
     // Paints the margin of width margin (picture W = margin - 2) into rows top..bottom
     // of a canvas that is taller and wider, then checks every pixel of it.
     void PaintAndCheck(int margin, int top, int bottom, std::uint32_t fill) {
-        const DibPixels picture(BannerBitmap);
+        const DibPixels picture(banner_.BannerBitmap);
         ASSERT_NE(picture.bits, nullptr);
         const int w = picture.width, h = picture.height;
         ASSERT_EQ(margin, w + 2);
         Canvas canvas(margin + 6, bottom + 10);
-        PaintBanner(RECT{0, top, margin, bottom}, canvas.dc(), BannerColor);
+        banner_.Paint(RECT{0, top, margin, bottom}, canvas.dc(), banner_.BannerColor);
         const std::uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
         const std::uint32_t highlight = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
         int mismatches = 0;
@@ -96,18 +90,20 @@ protected:
         }
         EXPECT_EQ(mismatches, 0);
     }
+
+    TBanner banner_;
 };
 
 }  // namespace
 
 TEST_F(Paint, BuiltInPictureOnWhiteWithEtchedLine) {
-    ASSERT_EQ(LoadBanner(), 27);
+    ASSERT_EQ(banner_.Load(), 27);
     PaintAndCheck(27, 0, 300, 0xFFFFFF);   // white above the picture
     PaintAndCheck(27, 17, 250, 0xFFFFFF);  // a clip box that does not start at 0
 }
 
 TEST_F(Paint, MenuLowerThanThePicture) {
-    ASSERT_EQ(LoadBanner(), 27);
+    ASSERT_EQ(banner_.Load(), 27);
     PaintAndCheck(27, 0, 60, 0xFFFFFF);   // only the lowest 60 rows of the picture show
     PaintAndCheck(27, 0, 140, 0xFFFFFF);  // exactly as high: no fill at all
 }
@@ -124,8 +120,8 @@ TEST_F(Paint, WiderFilePictureOnItsTopLeftColour) {
     const TempFolder folder("banner");
     const std::string path = WriteFileBytes(folder.Path() + "\\wide.bmp", MakeBmpFile(s));
     SetString("Bitmap", path);
-    ASSERT_EQ(LoadBanner(), 63);
-    EXPECT_EQ(BannerColor, 0x400000);  // the top-left pixel 0x000040 as a colour value (blue 0x40)
+    ASSERT_EQ(banner_.Load(), 63);
+    EXPECT_EQ(banner_.BannerColor, 0x400000);  // the top-left pixel 0x000040 as a colour value (blue 0x40)
     PaintAndCheck(63, 0, 200, 0x000040);
 }
 
@@ -137,10 +133,10 @@ TEST_F(Paint, SystemAndNumberColours) {
     const TempFolder folder("banner");
     SetString("Bitmap", WriteFileBytes(folder.Path() + "\\tiny.bmp", MakeBmpFile(s)));
     SetString("Color", "clBtnFace");
-    ASSERT_EQ(LoadBanner(), 5);
+    ASSERT_EQ(banner_.Load(), 5);
     PaintAndCheck(5, 0, 40, Rgb(GetSysColor(COLOR_BTNFACE)));
     SetString("Color", "$FF");  // red in the lowest byte: pure red
-    ASSERT_EQ(LoadBanner(), 5);
+    ASSERT_EQ(banner_.Load(), 5);
     PaintAndCheck(5, 0, 40, 0xFF0000);
 }
 
@@ -154,7 +150,7 @@ TEST_F(Paint, DrawLineLeavesTheEndPoint) {
 
 TEST_F(Paint, NothingWithoutAPicture) {
     Canvas canvas(30, 30);
-    PaintBanner(RECT{0, 0, 27, 30}, canvas.dc(), clWhite);
+    banner_.Paint(RECT{0, 0, 27, 30}, canvas.dc(), clWhite);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) ASSERT_EQ(canvas.At(x, y), kUntouched);
 }

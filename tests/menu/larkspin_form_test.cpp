@@ -14,11 +14,11 @@
 #include "application.h"
 #include "cpidl.h"
 #include "fake_shell_folder.h"
-#include "globals.h"
 #include "import_hook.h"
 #include "listing.h"
 #include "lkcore.h"
 #include "mainform.h"
+#include "reference_listing.h"
 #include "shell_items.h"
 #include "spy_allocator.h"
 #include "test_files.h"
@@ -115,7 +115,6 @@ protected:
     void EndForm() {
         if (!form) return;
         form->DestroyForm();
-        FinalizeMain();
         form.reset();
         larkspinmainform = nullptr;
         Application.OnDeactivate = nullptr;
@@ -129,6 +128,8 @@ protected:
         return form->lkMainMenu.Items;
     }
     const TMenuItem& Open(const std::string& designator) { return Open(designator.c_str()); }
+    // The form's state, from FormCreate to FormDestroy.
+    TLarkspinState& state() const { return *form->State(); }
 
     static std::unique_ptr<TempFolder> temp_;
     static std::string folder_;
@@ -150,10 +151,10 @@ TEST_F(LarkspinForm, CreationPlacesTheFormAndRegistersTheRoot) {
     EXPECT_EQ(form->ClientSize().cx, 104);
     EXPECT_EQ(form->ClientSize().cy, 1);
     EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), Application.Handle());
-    ASSERT_EQ(MenuList.size(), 1u);
-    EXPECT_EQ(MenuList[0], &RootRecord);
-    EXPECT_EQ(RootRecord.IdList, nullptr);
-    EXPECT_NE(DesktopFolder, nullptr);
+    ASSERT_EQ(state().MenuList.size(), 1u);
+    EXPECT_EQ(state().MenuList[0], &state().RootRecord);
+    EXPECT_EQ(state().RootRecord.IdList, nullptr);
+    EXPECT_NE(state().DesktopFolder, nullptr);
     EXPECT_TRUE(static_cast<bool>(Application.OnDeactivate));
     EXPECT_EQ(form->lkMainMenu.MinTextOffset, 10);
     EXPECT_FALSE(form->lkMainMenu.ShowCheckMarks);
@@ -171,14 +172,14 @@ TEST_F(LarkspinForm, TreeOfTheTopLevelAndLazySubmenus) {
     ASSERT_EQ(top.Count(), 5);
 
     // Hints number the items in the order they were made; the table holds their records.
-    ASSERT_EQ(MenuList.size(), 6u);
+    ASSERT_EQ(state().MenuList.size(), 6u);
     for (int i = 0; i < top.Count(); ++i) {
         const TMenuItem* item = top.Items(i);
         EXPECT_EQ(item->Hint, std::to_string(i + 1)) << item->Caption;
         EXPECT_EQ(item->Tag, 0);
         EXPECT_GE(item->ImageIndex, 0);
         EXPECT_TRUE(static_cast<bool>(item->OnClick));
-        EXPECT_NE(MenuList[static_cast<std::size_t>(i + 1)]->IdList, nullptr);
+        EXPECT_NE(state().MenuList[static_cast<std::size_t>(i + 1)]->IdList, nullptr);
         const bool folder = item->Caption == "Sub" || item->Caption == "Empty" || item->Caption == "Locked";
         if (folder) {
             ASSERT_EQ(item->Count(), 1) << item->Caption;
@@ -187,8 +188,9 @@ TEST_F(LarkspinForm, TreeOfTheTopLevelAndLazySubmenus) {
             EXPECT_EQ(item->Count(), 0) << item->Caption;
         }
     }
-    EXPECT_TRUE(MenuList[static_cast<std::size_t>(std::stoi(Find(top, "Sub")->Hint))]->Expandable);
-    EXPECT_FALSE(MenuList[static_cast<std::size_t>(std::stoi(Find(top, "Locked")->Hint))]->Expandable);
+    EXPECT_TRUE(state().MenuList[static_cast<std::size_t>(std::stoi(Find(top, "Sub")->Hint))]->Expandable);
+    EXPECT_FALSE(
+        state().MenuList[static_cast<std::size_t>(std::stoi(Find(top, "Locked")->Hint))]->Expandable);
 
     // The system's small-icon list, shared, on a background of no colour.
     ASSERT_NE(form->lkMainMenu.Images, nullptr);
@@ -208,10 +210,10 @@ TEST_F(LarkspinForm, TreeOfTheTopLevelAndLazySubmenus) {
     EXPECT_EQ(sub->Items(0)->Hint, "6");
     EXPECT_EQ(sub->Items(1)->Hint, "7");
     EXPECT_EQ(deeper->Count(), 1);
-    EXPECT_EQ(MenuList.size(), 8u);
+    EXPECT_EQ(state().MenuList.size(), 8u);
     sub->Click();  // a second opening adds nothing
     EXPECT_EQ(sub->Count(), 2);
-    EXPECT_EQ(MenuList.size(), 8u);
+    EXPECT_EQ(state().MenuList.size(), 8u);
 
     deeper->Click();
     ASSERT_EQ(deeper->Count(), 1);
@@ -226,36 +228,36 @@ TEST_F(LarkspinForm, TreeOfTheTopLevelAndLazySubmenus) {
     TMenuItem* locked = Find(top, "Locked");
     locked->Click();
     EXPECT_TRUE(IsEmptyMarker(*locked));
-    EXPECT_EQ(MenuList.size(), 9u);
+    EXPECT_EQ(state().MenuList.size(), 9u);
 
     // A second activation shows the same top level: nothing appended, no second list.
     Open(folder_);
     EXPECT_EQ(top.Count(), 5);
     EXPECT_EQ(form->lkMainMenu.OwnedImageLists(), 1);
-    EXPECT_EQ(MenuList.size(), 9u);
+    EXPECT_EQ(state().MenuList.size(), 9u);
 }
 
 TEST_F(LarkspinForm, EveryListIsFreedOnceAtTheEnd) {
     const TMenuItem& top = Open(folder_);
     Find(top, "Sub")->Click();
     Find(*Find(top, "Sub"), "deeper")->Click();
-    ASSERT_NE(RootRecord.IdList, nullptr);
+    ASSERT_NE(state().RootRecord.IdList, nullptr);
     std::vector<void*> lists;
-    for (TMenuRecord* record : MenuList) {
+    for (TMenuRecord* record : state().MenuList) {
         ASSERT_NE(record->IdList, nullptr);
         EXPECT_TRUE(Spy().IsLive(record->IdList));
         lists.push_back(record->IdList);
     }
     ASSERT_EQ(lists.size(), 9u);
     Spy().Reset();
+    // The form's end frees them with its state (which keeps the root record to the end:
+    // larkspin_state_test.cpp).
     form->DestroyForm();
+    EXPECT_EQ(form->State(), nullptr);
     for (void* list : lists) {
         EXPECT_EQ(std::count(Spy().Freed().begin(), Spy().Freed().end(), list), 1);
         EXPECT_FALSE(Spy().IsLive(list));
     }
-    // The root record stays (it is static), without its list.
-    EXPECT_EQ(RootRecord.IdList, nullptr);
-    EXPECT_EQ(MenuList[0], &RootRecord);
 }
 
 enum class Shows { Folder, Locked, Hidden, Empty, Desktop, Drive, ProgramFolder };
@@ -317,7 +319,7 @@ TEST_F(LarkspinForm, RootForEveryKindOfDesignator) {
                 EXPECT_TRUE(IsEmptyMarker(top));
                 break;
             case Shows::Desktop:
-                EXPECT_EQ(RootRecord.IdList, nullptr);  // the empty list stands for the desktop
+                EXPECT_EQ(state().RootRecord.IdList, nullptr);  // the empty list stands for the desktop
                 EXPECT_GT(top.Count(), 0);
                 EXPECT_FALSE(IsEmptyMarker(top));
                 break;
@@ -427,7 +429,7 @@ TEST_F(LarkspinForm, ExecuteItemHandsTheShellTheRecordsList) {
     EXPECT_EQ(gExecuted.fMask, static_cast<ULONG>(SEE_MASK_INVOKEIDLIST));
     EXPECT_EQ(gExecuted.hwnd, form->Handle());
     EXPECT_EQ(gExecuted.nShow, SW_SHOWNORMAL);
-    EXPECT_EQ(gExecuted.lpIDList, MenuList[static_cast<std::size_t>(std::stoi(file->Hint))]->IdList);
+    EXPECT_EQ(gExecuted.lpIDList, state().MenuList[static_cast<std::size_t>(std::stoi(file->Hint))]->IdList);
     EXPECT_EQ(gExecuted.lpVerb, nullptr);
     EXPECT_EQ(gExecuted.lpFile, nullptr);
     EXPECT_EQ(gExecuted.lpParameters, nullptr);
@@ -475,8 +477,8 @@ TEST_F(LarkspinForm, ShowReadsTheViewFlags) {
         EXPECT_FALSE(IsWindowVisible(Application.Handle()));
         EXPECT_EQ(gSettingsCalls, 1);
         EXPECT_EQ(gSettingsMask, static_cast<DWORD>(SSF_SHOWALLOBJECTS | SSF_SHOWSYSFILES));
-        EXPECT_EQ(ShowHiddenItems, c.hidden) << int(c.bits);
-        EXPECT_EQ(ShowSystemFiles, c.system) << int(c.bits);
+        EXPECT_EQ(state().ShowHiddenItems, c.hidden) << int(c.bits);
+        EXPECT_EQ(state().ShowSystemFiles, c.system) << int(c.bits);
     }
     // A shell32 without DllGetVersion: both flags false, the settings not asked.
     ImportHook noVersion("kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&NoDllGetVersion));
@@ -485,16 +487,17 @@ TEST_F(LarkspinForm, ShowReadsTheViewFlags) {
     gSettingsCalls = 0;
     form->FormShow(form.get());
     EXPECT_EQ(gSettingsCalls, 0);
-    EXPECT_FALSE(ShowHiddenItems);
-    EXPECT_FALSE(ShowSystemFiles);
+    EXPECT_FALSE(state().ShowHiddenItems);
+    EXPECT_FALSE(state().ShowSystemFiles);
 }
 
 TEST_F(LarkspinForm, HiddenItemsListedWhenTheViewShowsThem) {
-    ShowHiddenItems = true;
-    ShowSystemFiles = true;
+    {
+        const ImportHook hook("shell32.dll", "SHGetSettings", reinterpret_cast<void*>(&FakeSHGetSettings));
+        gSettingsByte = 0x01;  // show all objects
+        form->FormShow(form.get());
+    }
     const TMenuItem& top = Open(folder_);
-    ShowHiddenItems = false;
-    ShowSystemFiles = false;
     TMenuItem* hidden = Find(top, "Hidden");
     ASSERT_NE(hidden, nullptr);
     hidden->Click();
@@ -515,8 +518,8 @@ TEST_F(LarkspinForm, SettingsErrorIsShownAndTheMenuStillWorks) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(form->lkMainMenu.LeftMargin, 0);
     EXPECT_EQ(form->Left(), GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) + 10);
-    ASSERT_EQ(MenuList.size(), 1u);
-    EXPECT_EQ(MenuList[0], &RootRecord);
+    ASSERT_EQ(state().MenuList.size(), 1u);
+    EXPECT_EQ(state().MenuList[0], &state().RootRecord);
     EXPECT_TRUE(static_cast<bool>(Application.OnDeactivate));
     EXPECT_TRUE(Has(Captions(Open(folder_)), "Sub"));
 }
@@ -533,7 +536,7 @@ TEST_F(LarkspinForm, ShortcutObjectErrorLeavesThePopupAndIsNotRepeated) {
     // application's handler at the window procedure shows it.
     EXPECT_THROW(form->FormActivate(form.get()), AppError);
     EXPECT_EQ(form->lkMainMenu.Items.Count(), 0);
-    EXPECT_EQ(RootRecord.IdList, nullptr);
+    EXPECT_EQ(state().RootRecord.IdList, nullptr);
     // A later activation shows nothing and raises nothing: no endless error boxes.
     EXPECT_NO_THROW(form->FormActivate(form.get()));
     EXPECT_EQ(form->lkMainMenu.Items.Count(), 0);
@@ -553,15 +556,23 @@ BOOL WINAPI FakeTrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND o
     return FALSE;  // closed without a choice
 }
 
+POINT gStartPoint{};
+
+BOOL WINAPI CursorAtStart(LPPOINT point) {
+    *point = gStartPoint;
+    return TRUE;
+}
+
 TEST_F(LarkspinForm, ActivationPopsTheMenuUpWhereThePointerWasAtStart) {
     form->Params = {ProgramPath(), folder_};
     POINT now{};
     GetCursorPos(&now);
-    MenuPoint = POINT{now.x + 123, now.y + 45};  // the pointer has moved since the start
+    // The program's start read the pointer here; it has moved since.
+    gStartPoint = POINT{now.x + 123, now.y + 45};
+    ASSERT_TRUE(ReadMenuPoint(&CursorAtStart));
     ImportHook hook("user32.dll", "TrackPopupMenu", reinterpret_cast<void*>(&FakeTrackPopupMenu));
     gTracked.clear();
     form->FormActivate(form.get());
-    MenuPoint = POINT{0, 0};
     ASSERT_EQ(gTracked.size(), 1u);
     EXPECT_EQ(gTracked[0].x, now.x + 123);
     EXPECT_EQ(gTracked[0].y, now.y + 45);
@@ -602,21 +613,21 @@ TEST_F(LarkspinForm, SystemImageListIsTheOneTheFileInformationCallGives) {
     EXPECT_EQ(GetSystemImageList(), reinterpret_cast<HIMAGELIST>(list));
 }
 
-TMenuRecord* RecordOfItem(const TMenuItem& item) {
-    return MenuList.at(static_cast<std::size_t>(std::stoi(item.Hint)));
+TMenuRecord* RecordOfItem(const TLarkspinState& state, const TMenuItem& item) {
+    return state.MenuList.at(static_cast<std::size_t>(std::stoi(item.Hint)));
 }
 
 TEST_F(LarkspinForm, EntriesKeepTheirRelativeListsUntilTheWholeListIsNeeded) {
     const TMenuItem& top = Open(folder_);
     for (int i = 0; i < top.Count(); ++i) {
-        const TMenuRecord* record = RecordOfItem(*top.Items(i));
+        const TMenuRecord* record = RecordOfItem(state(), *top.Items(i));
         EXPECT_TRUE(record->Relative) << top.Items(i)->Caption;
-        EXPECT_EQ(record->Parent, &RootRecord);
+        EXPECT_EQ(record->Parent, &state().RootRecord);
         EXPECT_EQ(NextItemId(record->IdList)->mkid.cb, 0);  // one item below the root
     }
     // Opening Sub needs its whole list: made from the root's and its own, which goes.
     TMenuItem* sub = Find(top, "Sub");
-    TMenuRecord* subRecord = RecordOfItem(*sub);
+    TMenuRecord* subRecord = RecordOfItem(state(), *sub);
     LPITEMIDLIST relative = subRecord->IdList;
     Spy().Reset();
     sub->Click();
@@ -628,7 +639,7 @@ TEST_F(LarkspinForm, EntriesKeepTheirRelativeListsUntilTheWholeListIsNeeded) {
     // Its entries keep theirs relative to it until one is chosen.
     TMenuItem* inner = Find(*sub, "inner.txt");
     ASSERT_NE(inner, nullptr);
-    TMenuRecord* innerRecord = RecordOfItem(*inner);
+    TMenuRecord* innerRecord = RecordOfItem(state(), *inner);
     EXPECT_TRUE(innerRecord->Relative);
     EXPECT_EQ(innerRecord->Parent, subRecord);
     ImportHook hook("shell32.dll", "ShellExecuteExW", reinterpret_cast<void*>(&FakeShellExecuteEx));
@@ -655,9 +666,8 @@ TEST_F(LarkspinForm, IconsAreLookedUpWhenFirstDrawn) {
     WriteShortcut(items + "\\computer.lnk", computer.get());
     // The icons that the listing with one file-information call per item gives.
     UniqueAbsoluteList itemsList(ParseName(items));
-    TObjectList reference;
-    ReadFolderInto(reference, itemsList.get(), DesktopFolder.Get(), nullptr, false, false,
-                   TFactSource::FileInformation);
+    const std::vector<TReferenceEntry> reference =
+        ReferenceListing(itemsList.get(), TestDesktop(), false, false);
 
     TMenuItem* folder = Find(Open(temp.Path()), "Items");
     ASSERT_NE(folder, nullptr);
@@ -709,7 +719,6 @@ TEST_F(LarkspinForm, IconsAreLookedUpWhenFirstDrawn) {
     DeleteObject(expectedBitmap);
     DeleteDC(drawn);
     DeleteDC(expected);
-    FreeObjectLists(reference);
 }
 
 SHORT WINAPI EscapeDown(int key) { return key == VK_ESCAPE ? static_cast<SHORT>(0x8001) : 0; }
@@ -721,7 +730,7 @@ TEST_F(LarkspinForm, EscapeWhileASubmenuIsReadLeavesItUnread) {
     for (int i = 0; i < 300; ++i) MakeFile(big + "\\file" + std::to_string(i) + ".txt");
     TMenuItem* folder = Find(Open(temp.Path()), "Big");
     ASSERT_NE(folder, nullptr);
-    const std::size_t records = MenuList.size();
+    const std::size_t records = state().MenuList.size();
     {
         const ImportHook hook("user32.dll", "GetAsyncKeyState", reinterpret_cast<void*>(&EscapeDown));
         folder->Click();
@@ -730,11 +739,11 @@ TEST_F(LarkspinForm, EscapeWhileASubmenuIsReadLeavesItUnread) {
     EXPECT_EQ(folder->Tag, 0);
     ASSERT_EQ(folder->Count(), 1);
     EXPECT_EQ(folder->Items(0)->Caption, "-");
-    EXPECT_EQ(MenuList.size(), records);
+    EXPECT_EQ(state().MenuList.size(), records);
     folder->Click();
     EXPECT_EQ(folder->Tag, -1);
     EXPECT_EQ(folder->Count(), 300);
-    EXPECT_EQ(MenuList.size(), records + 300);
+    EXPECT_EQ(state().MenuList.size(), records + 300);
 }
 
 }  // namespace

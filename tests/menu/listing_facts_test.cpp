@@ -1,5 +1,6 @@
-// The two ways of fetching an item's facts give the same results: the file-information
-// call per item, and asking the listed folder itself. Checked on real folders under Wine.
+// The facts the listing asks of the listed folder for an item (its attributes, asked
+// for every bit; its caption; its path for the system-file filter; its icon when first
+// drawn) are those that the file-information call gives, on real folders under Wine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,87 +9,69 @@
 
 #include "handles.h"
 #include "listing.h"
+#include "reference_listing.h"
 #include "shell_items.h"
 #include "test_files.h"
 
 namespace {
-
-// The attribute bits on which the listing decides.
-constexpr ULONG DecisiveBits = SFGAO_FILESYSTEM | SFGAO_FOLDER | 0x000F0000u;
 
 struct FolderUnderTest {
     std::string name;
     PCIDLIST_ABSOLUTE list;  // null for the desktop
 };
 
-// Compares both ways on every item of the folder (hidden ones included); returns the
-// number of items seen.
+// Compares the listing's facts with the file-information call's on every item of the
+// folder (hidden ones included); returns the number of items seen.
 int CompareFacts(const FolderUnderTest& folder, bool verbose, int* links, int* paths) {
-    IShellFolder* listed = nullptr;
-    if (folder.list == nullptr) {
-        listed = TestDesktop();
-        listed->AddRef();
-    } else {
-        EXPECT_EQ(TestDesktop()->BindToObject(folder.list, nullptr, IID_IShellFolder,
-                                              reinterpret_cast<void**>(&listed)),
-                  S_OK)
-            << folder.name;
-        if (listed == nullptr) return 0;
-    }
-    IEnumIDList* items = nullptr;
+    const ComPtr<IShellFolder> listed = BindListedFolder(folder.list, TestDesktop());
+    EXPECT_TRUE(listed) << folder.name;
+    if (!listed) return 0;
+    ComPtr<IEnumIDList> items;
     EXPECT_EQ(
         listed->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN, &items),
         S_OK)
         << folder.name;
     int seen = 0;
-    PITEMID_CHILD relative = nullptr;
-    while (items != nullptr && items->Next(1, &relative, nullptr) == S_OK) {
-        const UniqueChildList ownedRelative(relative);
-        UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder.list, relative)));
-        TItemFacts slow;
-        TItemFacts fast;
-        const bool slowKnown = GetFileInfoFacts(absolute.get(), slow);
-        const bool fastKnown = GetFolderFacts(listed, relative, fast);
+    UniqueChildList relative;
+    while (items && items->Next(1, PidlOut(relative), nullptr) == S_OK) {
+        const PCUITEMID_CHILD child = relative.get();
+        UniqueAbsoluteList absolute(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder.list, child)));
+        TReferenceFacts slow;
+        const bool slowKnown = ReferenceFacts(absolute.get(), slow);
         const std::string where = folder.name + " / " + slow.Caption;
         EXPECT_TRUE(slowKnown) << where;
-        EXPECT_TRUE(fastKnown) << where;
-        EXPECT_EQ(fast.Caption, slow.Caption) << where;
         // Every bit agrees when the folder is asked for all of them: the mask that the
         // file-information call uses.
-        EXPECT_EQ(fast.Attributes, slow.Attributes) << where;
-        // The icon index differs for shortcuts only; the listing's own choice of way
-        // gives the file-information call's index for every item.
-        if ((fast.Attributes & SFGAO_LINK) == 0) {
-            EXPECT_EQ(fast.IconIndex, slow.IconIndex) << where;
-        } else {
-            ++*links;
-        }
+        SFGAOF attributes = kAllAttributes;
+        EXPECT_EQ(listed->GetAttributesOf(1, &child, &attributes), S_OK) << where;
+        EXPECT_EQ(attributes, slow.Attributes) << where;
+        std::string caption;
+        EXPECT_TRUE(GetDisplayCaption(listed.Get(), child, caption)) << where;
+        EXPECT_EQ(caption, slow.Caption) << where;
+        // The icon when first drawn: the folder's mapping, and for a shortcut the
+        // file-information call's.
+        const int icon = LookUpIcon(listed.Get(), folder.list, child);
+        EXPECT_EQ(icon, slow.IconIndex) << where;
+        if ((attributes & SFGAO_LINK) != 0) ++*links;
         // The system-file filter takes the path from the folder: the same path as
         // SHGetPathFromIDListA gives for every file-system item.
         char path[2049] = {};
         if ((slow.Attributes & SFGAO_FILESYSTEM) != 0 && SHGetPathFromIDListA(absolute.get(), path)) {
             std::string parsing;
-            EXPECT_TRUE(GetParsingPath(listed, relative, parsing)) << where;
+            EXPECT_TRUE(GetParsingPath(listed.Get(), child, parsing)) << where;
             EXPECT_EQ(parsing, path) << where;
-            EXPECT_EQ(IsListedFileShown(listed, relative, absolute.get(), false),
-                      IsFileShown(absolute.get(), false))
+            EXPECT_EQ(IsFileShown(listed.Get(), folder.list, child, false),
+                      ReferenceFileShown(absolute.get(), false))
                 << where;
             ++*paths;
         }
-        TItemFacts chosen;
-        EXPECT_TRUE(GetItemFacts(listed, relative, absolute.get(), chosen)) << where;
-        EXPECT_EQ(chosen.Caption, slow.Caption) << where;
-        EXPECT_EQ(chosen.Attributes & DecisiveBits, slow.Attributes & DecisiveBits) << where;
-        EXPECT_EQ(chosen.IconIndex, slow.IconIndex) << where;
         if (verbose) {
-            std::printf("%-14s %-28s slow %08lx %3d  fast %08lx %3d  %s\n", folder.name.c_str(),
-                        slow.Caption.c_str(), slow.Attributes, slow.IconIndex, fast.Attributes,
-                        fast.IconIndex, fast.Caption.c_str());
+            std::printf("%-14s %-28s slow %08lx %3d  listing %08lx %3d  %s\n", folder.name.c_str(),
+                        slow.Caption.c_str(), slow.Attributes, slow.IconIndex, attributes, icon,
+                        caption.c_str());
         }
         ++seen;
     }
-    if (items != nullptr) items->Release();
-    listed->Release();
     return seen;
 }
 
@@ -123,7 +106,7 @@ protected:
     std::string root_;
 };
 
-TEST_F(FactsTest, BothWaysAgreeOnRealFolders) {
+TEST_F(FactsTest, ListingFactsAreTheFileInformationCallsOnRealFolders) {
     const bool verbose = GetEnvironmentVariableA("LK_VERBOSE", nullptr, 0) > 0;
     UniqueAbsoluteList fixture(ParseName(root_));
     UniqueAbsoluteList sub(ParseName(root_ + "\\sub"));

@@ -73,19 +73,20 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
                << (shown.expandable ? ", expandable" : "") << ", icon " << shown.icon << "}";
 }
 
+// Each entry as the menu shows it, its icon looked up as when it is first drawn.
 std::vector<Shown> ShownEntries(const Listing& listing, const std::string& nextFolder) {
     std::vector<Shown> shown;
     for (const TObjectItem& entry : listing.entries) {
         shown.push_back({entry.Caption == nextFolder ? "<next>" : entry.Caption, entry.Folder,
-                         entry.Expandable, entry.IconIndex});
+                         entry.Expandable, listing.Icon(entry)});
     }
     return shown;
 }
 
-class LongPathListing : public testing::TestWithParam<TFactSource> {
+class LongPathListing : public testing::Test {
 protected:
     void Read(Listing& listing, PCIDLIST_ABSOLUTE folder, bool showHidden, bool showSystem) {
-        ReadFolderInto(listing.entries, folder, TestDesktop(), nullptr, showHidden, showSystem, GetParam());
+        listing.Read(folder, TestDesktop(), showHidden, showSystem);
     }
 
     // Walks down the tree from the list of its top, level by level through the entries'
@@ -100,7 +101,7 @@ protected:
         Listing outer;
         Read(outer, top.get(), showHidden, showSystem);
         ASSERT_EQ(outer.entries.size(), 1u);
-        PCIDLIST_ABSOLUTE folder = outer.entries[0].IdList;
+        PCIDLIST_ABSOLUTE folder = outer.Whole(outer.entries[0]);
 
         std::vector<Shown> first;
         std::vector<std::unique_ptr<Listing>> kept;  // each level's lists stay while it is walked
@@ -130,26 +131,19 @@ protected:
             ASSERT_NE(down, nullptr);
             EXPECT_TRUE(down->Folder);
             EXPECT_TRUE(down->Expandable);
-            folder = down->IdList;
+            folder = listing.Whole(*down);
         }
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothWays, LongPathListing,
-                         testing::Values(TFactSource::ListedFolder, TFactSource::FileInformation),
-                         [](const testing::TestParamInfo<TFactSource>& source) {
-                             return source.param == TFactSource::ListedFolder ? "ListedFolder"
-                                                                              : "FileInformation";
-                         });
+TEST_F(LongPathListing, ThirtyLevelsOfTenCharacters) { WalkTree(10, 30, false, false); }
 
-TEST_P(LongPathListing, ThirtyLevelsOfTenCharacters) { WalkTree(10, 30, false, false); }
-
-TEST_P(LongPathListing, FortyCharacterNamesWithHiddenAndSystemFiles) { WalkTree(40, 12, true, true); }
+TEST_F(LongPathListing, FortyCharacterNamesWithHiddenAndSystemFiles) { WalkTree(40, 12, true, true); }
 
 // The shell's enumeration of a folder whose path is 263 characters long reads the path
 // cut to 259: here the folder's own parent and a "\\", so it would list the parent's
 // items (the folder itself among them) in place of its own.
-TEST_P(LongPathListing, FolderWhoseCutPathNamesItsParentListsItsOwnItems) {
+TEST_F(LongPathListing, FolderWhoseCutPathNamesItsParentListsItsOwnItems) {
     const TempFolder temp("cut");
     const std::string parent =
         temp.Path() + "\\" + std::string(kClassicPathLimit - 2 - temp.Path().size() - 1, 'p');
@@ -164,7 +158,7 @@ TEST_P(LongPathListing, FolderWhoseCutPathNamesItsParentListsItsOwnItems) {
     const TObjectItem* leaf = outer.Find("leaf");
     ASSERT_NE(leaf, nullptr);
     Listing inner;
-    Read(inner, leaf->IdList, false, false);
+    Read(inner, outer.Whole(*leaf), false, false);
     EXPECT_EQ(inner.CaptionSet(), std::set<std::string>{"inner.txt"});
 }
 

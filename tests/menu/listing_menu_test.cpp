@@ -1,8 +1,8 @@
-// The menu's listing (ListFolder, LookUpIcon, TCaptionRules) against the reference
-// listing with one file-information call per item: the same entries in the same order
-// with the same captions, flags, lists and icons, on real folders under Wine; captions
-// from file names identical to the shell's display names under every rule for hiding
-// extensions; stopping; and items whose icon can't be had, on the test double.
+// The listing (ListFolder, LookUpIcon, TCaptionRules) against the reference listing with
+// one file-information call per item: the same entries in the same order with the same
+// captions, flags, lists and icons, on real folders under Wine; captions from file names
+// identical to the shell's display names under every rule for hiding extensions;
+// stopping; and items whose icon can't be had, on the test double.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,33 +13,13 @@
 #include "fake_shell_folder.h"
 #include "handles.h"
 #include "listing.h"
+#include "reference_listing.h"
 #include "shell_items.h"
 #include "spy_allocator.h"
 #include "test_files.h"
+#include "test_listing.h"
 
 namespace {
-
-// The reference listing, whose entries' lists are freed when the test is done with it.
-struct Reference {
-    TObjectList entries;
-    Reference(PCIDLIST_ABSOLUTE folder, bool showHidden, bool showSystem) {
-        ReadFolderInto(entries, folder, TestDesktop(), nullptr, showHidden, showSystem,
-                       TFactSource::FileInformation);
-    }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-    ~Reference() { FreeObjectLists(entries); }
-};
-
-// The menu's listing, freed the same way.
-struct MenuListing {
-    TFolderEntries entries;
-    bool complete = false;
-    MenuListing() = default;
-    MenuListing(const MenuListing&) = delete;
-    MenuListing& operator=(const MenuListing&) = delete;
-    ~MenuListing() { FreeFolderEntryLists(entries); }
-};
 
 // Lists the folder both ways and compares every entry; returns the number of entries.
 // The lists are compared by the item they name: two enumerations may give one item's
@@ -47,25 +27,24 @@ struct MenuListing {
 int CompareWithReference(const std::string& name, PCIDLIST_ABSOLUTE folder, bool showHidden,
                          bool showSystem) {
     SCOPED_TRACE(name + (showHidden ? " +hidden" : "") + (showSystem ? " +system" : ""));
-    const Reference reference(folder, showHidden, showSystem);
-    const ComPtr<IShellFolder> listed = BindListedFolder(folder, TestDesktop());
-    EXPECT_TRUE(listed);
-    MenuListing menu;
-    menu.complete = ListFolder(menu.entries, listed.Get(), folder, nullptr, showHidden, showSystem);
+    const std::vector<TReferenceEntry> reference =
+        ReferenceListing(folder, TestDesktop(), showHidden, showSystem);
+    Listing menu;
+    menu.Read(folder, TestDesktop(), showHidden, showSystem);
+    EXPECT_TRUE(menu.listed);
     EXPECT_TRUE(menu.complete);
-    EXPECT_EQ(menu.entries.size(), reference.entries.size());
-    for (std::size_t k = 0; k < menu.entries.size() && k < reference.entries.size(); ++k) {
-        const TFolderEntry& entry = menu.entries[k];
-        const TObjectItem& expected = reference.entries[k];
+    EXPECT_EQ(menu.entries.size(), reference.size());
+    for (std::size_t k = 0; k < menu.entries.size() && k < reference.size(); ++k) {
+        const TObjectItem& entry = menu.entries[k];
+        const TReferenceEntry& expected = reference[k];
         SCOPED_TRACE(expected.Caption);
         EXPECT_EQ(entry.Caption, expected.Caption);
         EXPECT_EQ(entry.Folder, expected.Folder);
         EXPECT_EQ(entry.Expandable, expected.Expandable);
         // One item, which with the folder's list is the reference's absolute list.
         EXPECT_EQ(NextItemId(entry.IdList)->mkid.cb, 0);
-        UniqueAbsoluteList whole(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder, entry.IdList)));
-        EXPECT_EQ(ParsingNameOf(whole.get()), ParsingNameOf(expected.IdList));
-        EXPECT_EQ(LookUpIcon(listed.Get(), folder, entry.IdList), expected.IconIndex);
+        EXPECT_EQ(ParsingNameOf(menu.Whole(entry)), ParsingNameOf(expected.IdList.get()));
+        EXPECT_EQ(menu.Icon(entry), expected.IconIndex);
     }
     return static_cast<int>(menu.entries.size());
 }
@@ -186,8 +165,8 @@ int CompareCaptions(const std::string& path, int* items, std::set<std::string>* 
         SFGAOF attributes = kAllAttributes;
         EXPECT_EQ(listed->GetAttributesOf(1, &child, &attributes), S_OK);
         UniqueAbsoluteList whole(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(folder.get(), child)));
-        TItemFacts expected;
-        EXPECT_TRUE(GetFileInfoFacts(whole.get(), expected));
+        TReferenceFacts expected;
+        EXPECT_TRUE(ReferenceFacts(whole.get(), expected));
         std::string caption;
         EXPECT_TRUE(rules.Caption(listed.Get(), child, attributes, caption));
         EXPECT_EQ(caption, expected.Caption);
@@ -261,7 +240,7 @@ TEST(MenuListingDouble, StoppedListingFreesWhatItGathered) {
     FakeShellFolder folder;
     for (int k = 0; k < 200; ++k) folder.items.push_back({L"item" + std::to_wstring(k), 0});
     int asked = 0;
-    MenuListing full;
+    Listing full;
     EXPECT_TRUE(ListFolder(full.entries, &folder, nullptr, nullptr, false, false, [&asked] {
         ++asked;
         return true;
@@ -270,8 +249,8 @@ TEST(MenuListingDouble, StoppedListingFreesWhatItGathered) {
     EXPECT_EQ(asked, 0);  // asked every 256 items: not for 200
 
     for (int k = 200; k < 255; ++k) folder.items.push_back({L"item" + std::to_wstring(k), 0});
-    MenuListing stopped;
-    stopped.entries.push_back(TFolderEntry{});  // emptied first
+    Listing stopped;
+    stopped.entries.push_back(TObjectItem{});  // emptied first
     Spy().Reset();
     EXPECT_FALSE(ListFolder(stopped.entries, &folder, nullptr, nullptr, false, false, [] { return false; }));
     EXPECT_TRUE(stopped.entries.empty());
@@ -292,19 +271,15 @@ TEST(MenuListingDouble, AnItemWhoseIconCantBeHadIsListedWithoutOne) {
     FakeShellFolder folder;
     folder.items = {
         {L"first", SFGAO_FOLDER}, {L"iconless", 0, false, true}, {L"nameless", 0, true}, {L"last", 0}};
-    MenuListing menu;
-    ASSERT_TRUE(ListFolder(menu.entries, &folder, nullptr, nullptr, false, false));
+    Listing menu;
+    menu.Read(nullptr, &folder);
+    ASSERT_TRUE(menu.complete);
     ASSERT_EQ(menu.entries.size(), 3u);
     EXPECT_EQ(menu.entries[1].Caption, "iconless");
-    EXPECT_EQ(LookUpIcon(&folder, nullptr, menu.entries[1].IdList), -1);
-    EXPECT_GE(LookUpIcon(&folder, nullptr, menu.entries[0].IdList), 0);
+    EXPECT_EQ(menu.Icon(menu.entries[1]), -1);
+    EXPECT_GE(menu.Icon(menu.entries[0]), 0);
     EXPECT_TRUE(menu.entries[0].Folder && menu.entries[0].Expandable);
     EXPECT_FALSE(menu.entries[2].Folder);
-    // The reference listing leaves such an item out, as it does one without a name.
-    TObjectList reference;
-    ReadFolderInto(reference, nullptr, &folder, nullptr, false, false, TFactSource::ListedFolder);
-    EXPECT_EQ(reference.size(), 2u);
-    FreeObjectLists(reference);
 }
 
 }  // namespace

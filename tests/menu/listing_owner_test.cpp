@@ -1,7 +1,7 @@
-// Ownership inside a listing: every relative list the enumeration delivers is freed
-// once, the absolute list of a listed entry passes to the caller, and the lists of an
-// item that is dropped or left out are freed once. Counted with a malloc spy on the
-// task allocator, on the IShellFolder double (whose lists are 5-byte blocks).
+// Ownership inside a listing: the list that the enumeration delivers for a listed entry
+// passes to the caller, and the list of an item that is dropped or left out is freed
+// once. Counted with a malloc spy on the task allocator, on the IShellFolder double
+// (whose lists are 5-byte blocks).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -25,7 +25,7 @@ TEST(ListingOwnership, EveryListHasOneOwnerAndIsFreedOnce) {
     };
     TObjectList list;
     Spy().Reset();
-    ReadFolderInto(list, nullptr, &folder, nullptr, false, false, TFactSource::ListedFolder);
+    ListFolder(list, &folder, nullptr, nullptr, false, false);
     // The lists of the double, and copies of them, are the 5-byte blocks of the listing.
     std::vector<SpyAllocator::Block> blocks;
     for (const SpyAllocator::Block& block : Spy().Blocks()) {
@@ -36,9 +36,8 @@ TEST(ListingOwnership, EveryListHasOneOwnerAndIsFreedOnce) {
     ASSERT_EQ(list.size(), 2u);
     std::set<void*> entries;
     for (const TObjectItem& entry : list) entries.insert(entry.IdList);
-    // Four relative lists from the enumeration, four absolute copies (the desktop
-    // stands in for the folder, so each absolute list is a copy of its relative one).
-    EXPECT_EQ(blocks.size(), 8u);
+    // The four lists from the enumeration, and no copies of them.
+    EXPECT_EQ(blocks.size(), 4u);
     int live = 0;
     // The allocator reuses the addresses of freed blocks: an entry's list is the latest
     // block at its address.
@@ -54,7 +53,7 @@ TEST(ListingOwnership, EveryListHasOneOwnerAndIsFreedOnce) {
     }
     EXPECT_EQ(live, 2);
     EXPECT_EQ(doubleFrees, 0);
-    for (TObjectItem& entry : list) FreeIdList(entry.IdList);
+    FreeObjectLists(list);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// What a folder listing returns, on real folders under Wine (both ways of fetching the
-// facts) and on a test double where the shell can't be made to behave as needed.
+// What the folder listing returns, on real folders under Wine and on a test double where
+// the shell can't be made to behave as needed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,35 +16,36 @@
 
 namespace {
 
-// Every behaviour on real folders holds for both ways of fetching the facts.
-class ReadFolderTest : public testing::TestWithParam<TFactSource> {
+class ReadFolderTest : public testing::Test {
 protected:
-    void Read(Listing& listing, PCIDLIST_ABSOLUTE folder, bool showHidden = false, bool showSystem = false) {
-        ReadFolderInto(listing.entries, folder, TestDesktop(), nullptr, showHidden, showSystem, GetParam());
-    }
     void ReadPath(Listing& listing, const std::string& path, bool showHidden = false,
                   bool showSystem = false) {
-        UniqueAbsoluteList folder(ParseName(path));
-        ASSERT_NE(folder.get(), nullptr) << path;
-        Read(listing, folder.get(), showHidden, showSystem);
+        folders_.emplace_back(ParseName(path));
+        ASSERT_NE(folders_.back().get(), nullptr) << path;
+        listing.Read(folders_.back().get(), TestDesktop(), showHidden, showSystem);
     }
+    // The lists of the folders read, which their listings borrow.
+    std::vector<UniqueAbsoluteList> folders_;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothWays, ReadFolderTest,
-                         testing::Values(TFactSource::ListedFolder, TFactSource::FileInformation),
-                         [](const testing::TestParamInfo<TFactSource>& source) {
-                             return source.param == TFactSource::ListedFolder ? "ListedFolder"
-                                                                              : "FileInformation";
-                         });
+// The system-file filter on an item, asked of the folder it lies in.
+bool FilterShows(PCIDLIST_ABSOLUTE item) {
+    ComPtr<IShellFolder> parent;
+    PCUITEMID_CHILD child = nullptr;
+    EXPECT_EQ(SHBindToParent(item, IID_PPV_ARGS(&parent), &child), S_OK);
+    UniqueAbsoluteList parentList(static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(nullptr, item)));
+    ILRemoveLastID(parentList.get());
+    return parent && IsFileShown(parent.Get(), parentList.get(), child, false);
+}
 
-TEST_P(ReadFolderTest, EmptyFolderGivesNoEntries) {
+TEST_F(ReadFolderTest, EmptyFolderGivesNoEntries) {
     const TempFolder temp("empty");
     Listing listing;
     ReadPath(listing, temp.Path());
     EXPECT_TRUE(listing.entries.empty());
 }
 
-TEST_P(ReadFolderTest, ListingEmptiesTheResultFirst) {
+TEST_F(ReadFolderTest, ListingEmptiesTheResultFirst) {
     const TempFolder temp("refill");
     const std::string& root = temp.Path();
     MakeFile(root + "\\one.txt");
@@ -57,7 +58,7 @@ TEST_P(ReadFolderTest, ListingEmptiesTheResultFirst) {
     EXPECT_EQ(again.Captions(), std::vector<std::string>{"one.txt"});
 }
 
-TEST_P(ReadFolderTest, SingleEntryWithItsAbsoluteList) {
+TEST_F(ReadFolderTest, SingleEntryWithItsAbsoluteList) {
     const TempFolder temp("single");
     const std::string& root = temp.Path();
     MakeFile(root + "\\only.txt");
@@ -66,14 +67,14 @@ TEST_P(ReadFolderTest, SingleEntryWithItsAbsoluteList) {
     ASSERT_EQ(listing.entries.size(), 1u);
     const TObjectItem& entry = listing.entries[0];
     EXPECT_EQ(entry.Caption, "only.txt");
-    EXPECT_EQ(ParsingNameOf(entry.IdList), root + "\\only.txt");
+    EXPECT_EQ(ParsingNameOf(listing.Whole(entry)), root + "\\only.txt");
     EXPECT_FALSE(entry.Folder);
     EXPECT_TRUE(entry.Expandable);
 }
 
-TEST_P(ReadFolderTest, DesktopEntriesAreCopiesOfTheRelativeLists) {
+TEST_F(ReadFolderTest, DesktopEntriesAreCopiesOfTheRelativeLists) {
     Listing listing;
-    Read(listing, nullptr);
+    listing.Read(nullptr, TestDesktop());
     ASSERT_FALSE(listing.entries.empty());
     // Collect the desktop's own relative lists, as its enumeration gives them.
     std::vector<std::vector<BYTE>> relatives;
@@ -87,15 +88,17 @@ TEST_P(ReadFolderTest, DesktopEntriesAreCopiesOfTheRelativeLists) {
     }
     items->Release();
     for (const TObjectItem& entry : listing.entries) {
-        const BYTE* bytes = reinterpret_cast<const BYTE*>(entry.IdList);
-        const std::vector<BYTE> copy(bytes, bytes + GetIdListSize(entry.IdList));
-        EXPECT_NE(std::find(relatives.begin(), relatives.end(), copy), relatives.end()) << entry.Caption;
-        EXPECT_EQ(NextItemId(NextItemId(entry.IdList))->mkid.cb, 0) << entry.Caption;  // one item
+        // The whole list of an item of the desktop is a copy of its relative list.
+        const PCIDLIST_ABSOLUTE whole = listing.Whole(entry);
+        EXPECT_EQ(ListBytes(whole), ListBytes(entry.IdList)) << entry.Caption;
+        EXPECT_NE(std::find(relatives.begin(), relatives.end(), ListBytes(whole)), relatives.end())
+            << entry.Caption;
+        EXPECT_EQ(NextItemId(NextItemId(whole))->mkid.cb, 0) << entry.Caption;  // one item
     }
     EXPECT_NE(listing.Find("My Computer"), nullptr);
 }
 
-TEST_P(ReadFolderTest, SystemFileFilter) {
+TEST_F(ReadFolderTest, SystemFileFilter) {
     const TempFolder temp("filter");
     const std::string& root = temp.Path();
     MakeFile(root + "\\Driver.SYS");
@@ -113,21 +116,21 @@ TEST_P(ReadFolderTest, SystemFileFilter) {
                                                          "archive.tar.drv", "README"}));
 }
 
-TEST_P(ReadFolderTest, VirtualFolderItemsAreNeverDropped) {
+TEST_F(ReadFolderTest, VirtualFolderItemsAreNeverDropped) {
     for (PIDLIST_ABSOLUTE list : {MyComputerList(), ControlPanelList()}) {
         UniqueAbsoluteList folder(list);
         ASSERT_NE(folder.get(), nullptr);
-        EXPECT_TRUE(IsFileShown(folder.get(), false));  // no file-system path
+        EXPECT_TRUE(FilterShows(folder.get()));  // no file-system path
         Listing filtered;
-        Read(filtered, folder.get(), false, false);
+        filtered.Read(folder.get(), TestDesktop(), false, false);
         Listing all;
-        Read(all, folder.get(), false, true);
+        all.Read(folder.get(), TestDesktop(), false, true);
         EXPECT_FALSE(filtered.entries.empty());
         EXPECT_EQ(filtered.Captions(), all.Captions());
     }
 }
 
-TEST_P(ReadFolderTest, HiddenItemsFollowTheViewFlag) {
+TEST_F(ReadFolderTest, HiddenItemsFollowTheViewFlag) {
     const TempFolder temp("hidden");
     const std::string& root = temp.Path();
     MakeFile(root + "\\seen.txt");
@@ -141,7 +144,7 @@ TEST_P(ReadFolderTest, HiddenItemsFollowTheViewFlag) {
     EXPECT_EQ(with.CaptionSet(), (std::set<std::string>{"seen.txt", "secret.txt", "secret folder"}));
 }
 
-TEST_P(ReadFolderTest, FolderAndExpandableFlags) {
+TEST_F(ReadFolderTest, FolderAndExpandableFlags) {
     const TempFolder temp("flags");
     const std::string& root = temp.Path();
     MakeFolder(root + "\\sub");
@@ -168,10 +171,10 @@ TEST_P(ReadFolderTest, FolderAndExpandableFlags) {
         EXPECT_EQ(entry->Folder, expected.folder) << expected.caption;
         EXPECT_EQ(entry->Expandable, expected.expandable) << expected.caption;
     }
-    EXPECT_NE(listing.Find("sub")->IconIndex, listing.Find("plain.txt")->IconIndex);
+    EXPECT_NE(listing.Icon(*listing.Find("sub")), listing.Icon(*listing.Find("plain.txt")));
 }
 
-TEST_P(ReadFolderTest, FolderOwnOrder) {
+TEST_F(ReadFolderTest, FolderOwnOrder) {
     const TempFolder temp("order");
     const std::string& root = temp.Path();
     for (const char* name : {"b.txt", "C.txt", "a.txt"}) MakeFile(root + "\\" + name);
@@ -185,7 +188,7 @@ TEST_P(ReadFolderTest, FolderOwnOrder) {
 
 // The test double stands in for the desktop: a null folder list lists it directly.
 void ReadFake(FakeShellFolder& folder, Listing& listing, bool showHidden = false) {
-    ReadFolderInto(listing.entries, nullptr, &folder, nullptr, showHidden, false, TFactSource::ListedFolder);
+    listing.Read(nullptr, &folder, showHidden, false);
 }
 
 FakeShellFolder ThreeItems() {
@@ -217,13 +220,14 @@ TEST(ReadFolderDouble, FolderAndEnumeratorAreReleasedWhateverTheWay) {
     FakeShellFolder child = ThreeItems();
     const UniqueAbsoluteList folderList = OneItemList();
     const auto read = [&](std::size_t expected) {
-        Listing listing;
-        ReadFolderInto(listing.entries, folderList.get(), &desktop, nullptr, false, false,
-                       TFactSource::ListedFolder);
-        EXPECT_EQ(listing.entries.size(), expected);
+        {
+            Listing listing;
+            listing.Read(folderList.get(), &desktop);
+            EXPECT_EQ(listing.entries.size(), expected);
+            EXPECT_EQ(child.liveEnumerators, 0);
+        }
         EXPECT_EQ(desktop.references, 1);
         EXPECT_EQ(child.references, 1);
-        EXPECT_EQ(child.liveEnumerators, 0);
     };
     // The folder can't be bound: no entries, nothing asked of the sub-folder.
     read(0);
@@ -236,14 +240,16 @@ TEST(ReadFolderDouble, FolderAndEnumeratorAreReleasedWhateverTheWay) {
     read(0);
     EXPECT_EQ(child.enumFlags.size(), 2u);
     // The desktop itself, for a null list.
-    Listing own;
-    ReadFolderInto(own.entries, nullptr, &child, nullptr, false, false, TFactSource::ListedFolder);
-    EXPECT_TRUE(own.entries.empty());
-    child.enumFails = false;
-    ReadFolderInto(own.entries, nullptr, &child, nullptr, false, false, TFactSource::ListedFolder);
-    EXPECT_EQ(own.entries.size(), 3u);
+    {
+        Listing own;
+        ReadFake(child, own);
+        EXPECT_TRUE(own.entries.empty());
+        child.enumFails = false;
+        ReadFake(child, own);
+        EXPECT_EQ(own.entries.size(), 3u);
+        EXPECT_EQ(child.liveEnumerators, 0);
+    }
     EXPECT_EQ(child.references, 1);
-    EXPECT_EQ(child.liveEnumerators, 0);
 }
 
 TEST(ReadFolderDouble, OrderIsTheFoldersComparison) {

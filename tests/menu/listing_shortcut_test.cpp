@@ -1,19 +1,22 @@
 // Damaged shortcut files inside a listed folder, on real files under Wine: each is still
 // listed by its name, and neither the file-information call nor the folder's icon mapping
-// is asked to load it (the shell's loader reads past a damaged target list, seconds per
-// file; it waits for ever on a device's or a held FIFO's read); whole shortcuts and other
+// is asked to load it, neither by the listing nor when its icon is looked up (the shell's
+// loader reads past a damaged target list, seconds per file; it waits for ever on a
+// device's or a held FIFO's read); whole shortcuts and other
 // files are listed as before.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "import_hook.h"
 #include "linkfile.h"
 #include "listing.h"
+#include "reference_listing.h"
 #include "shell_items.h"
 #include "test_bytes.h"
 #include "test_files.h"
@@ -94,6 +97,7 @@ TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
     UniqueAbsoluteList folder(ParseName(root));
     ASSERT_NE(folder.get(), nullptr);
     Listing listing;
+    std::map<std::string, int> icons;
     LoadSpy::fileInfoByList = LoadSpy::iconMappings = 0;
     {
         ImportHook fileInfo("shell32.dll", "SHGetFileInfoW", reinterpret_cast<void*>(&LoadSpy::FileInfo));
@@ -102,8 +106,9 @@ TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
         ASSERT_TRUE(fileInfo.Active() && mapping.Active());
         LoadSpy::fileInfo = &fileInfo;
         LoadSpy::mapping = &mapping;
-        ReadFolderInto(listing.entries, folder.get(), TestDesktop(), nullptr, false, false,
-                       TFactSource::ListedFolder);
+        listing.Read(folder.get(), TestDesktop());
+        // Every entry drawn.
+        for (const TObjectItem& entry : listing.entries) icons[entry.Caption] = listing.Icon(entry);
     }
     // Only the whole shortcut is loaded, and only the plain file's icon is mapped.
     EXPECT_EQ(LoadSpy::fileInfoByList, 1);
@@ -113,15 +118,15 @@ TEST(ListingShortcuts, DamagedShortcutsListedWithoutLoading) {
     ASSERT_NE(listing.Find("plain.txt"), nullptr);
     const TObjectItem* link = listing.Find("good");
     ASSERT_NE(link, nullptr);
-    TItemFacts slow;
-    ASSERT_TRUE(GetFileInfoFacts(link->IdList, slow));
-    EXPECT_EQ(link->IconIndex, slow.IconIndex);
+    TReferenceFacts slow;
+    ASSERT_TRUE(ReferenceFacts(listing.Whole(*link), slow));
+    EXPECT_EQ(icons["good"], slow.IconIndex);
     EXPECT_FALSE(link->Expandable);
     for (const std::string& name : damaged) {
         const TObjectItem* entry = listing.Find(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_FALSE(entry->Folder) << name;
         EXPECT_FALSE(entry->Expandable) << name << ": a shortcut";
-        EXPECT_GE(entry->IconIndex, 0) << name;
+        EXPECT_GE(icons[name], 0) << name;
     }
 }

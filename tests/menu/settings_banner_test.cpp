@@ -25,29 +25,25 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override {
         DeleteSettings();
-        FreeBanner();
         folder_ = temp_.Path() + "\\";
         picture_ = WriteFileBytes(folder_ + "small.bmp", SmallPicture());
     }
-    void TearDown() override {
-        FreeBanner();
-        DeleteSettings();
-    }
-    // LoadBanner must fail with exactly this text and leave no picture.
+    void TearDown() override { DeleteSettings(); }
+    // Loading must fail with exactly this text and leave no picture.
     void ExpectError(const std::string& text) {
         try {
-            LoadBanner();
+            banner_.Load();
             ADD_FAILURE() << "no error, expected: " << text;
         } catch (const AppError& e) {
             EXPECT_EQ(std::string(e.what()), text);
         }
-        EXPECT_EQ(BannerBitmap, nullptr);
+        EXPECT_EQ(banner_.BannerBitmap, nullptr);
     }
     void ExpectBuiltIn() {
-        EXPECT_EQ(LoadBanner(), 27);
-        EXPECT_EQ(BannerColor, clWhite);
-        EXPECT_TRUE(BannerShown);
-        const DibPixels picture(BannerBitmap);
+        EXPECT_EQ(banner_.Load(), 27);
+        EXPECT_EQ(banner_.BannerColor, clWhite);
+        EXPECT_TRUE(banner_.BannerShown);
+        const DibPixels picture(banner_.BannerBitmap);
         EXPECT_EQ(picture.width, 25);
         EXPECT_EQ(picture.height, 140);
         ASSERT_NE(picture.bits, nullptr);
@@ -56,13 +52,14 @@ protected:
     }
     TempFolder temp_{"banner"};  // for picture files
     std::string folder_, picture_;
+    TBanner banner_;
 };
 
 }  // namespace
 
 TEST_F(Settings, NoKeyGivesBuiltInPictureOnWhite) {
     ExpectBuiltIn();
-    EXPECT_EQ(BannerFile, "");
+    EXPECT_EQ(banner_.BannerFile, "");
 }
 
 TEST_F(Settings, EmptyKeyAndEmptyStringsCountAsMissing) {
@@ -84,10 +81,10 @@ TEST_F(Settings, EachValueMissing) {
     DeleteSettings();
     // Only "Bitmap": the file's picture on its top-left pixel's colour (red).
     SetString("Bitmap", picture_);
-    EXPECT_EQ(LoadBanner(), 6);
-    EXPECT_EQ(BannerFile, picture_);
-    EXPECT_EQ(BannerColor, 0x0000FF);
-    const DibPixels p(BannerBitmap);
+    EXPECT_EQ(banner_.Load(), 6);
+    EXPECT_EQ(banner_.BannerFile, picture_);
+    EXPECT_EQ(banner_.BannerColor, 0x0000FF);
+    const DibPixels p(banner_.BannerBitmap);
     EXPECT_EQ(p.width, 4);
     EXPECT_EQ(p.height, 3);
     EXPECT_EQ(p.At(3, 2), 11u);
@@ -107,8 +104,8 @@ TEST_F(Settings, ColorWithFilePicture) {
     };
     for (const Case& c : cases) {
         SetString("Color", c.text);
-        EXPECT_EQ(LoadBanner(), 6) << c.text;
-        EXPECT_EQ(BannerColor, c.color) << c.text;
+        EXPECT_EQ(banner_.Load(), 6) << c.text;
+        EXPECT_EQ(banner_.BannerColor, c.color) << c.text;
     }
 }
 
@@ -118,18 +115,18 @@ TEST_F(Settings, BitmapThatIsNoFileGivesBuiltIn) {
                                     std::string("%TEMP%\\small.bmp")}) {
         SetString("Bitmap", path);
         ExpectBuiltIn();
-        EXPECT_EQ(BannerFile, path);
+        EXPECT_EQ(banner_.BannerFile, path);
     }
 }
 
 TEST_F(Settings, BitmapAsExpandStringAndRelativePath) {
     SetString("Bitmap", picture_, REG_EXPAND_SZ);
-    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(banner_.Load(), 6);
     char previous[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, previous);
     SetCurrentDirectoryA(folder_.c_str());
     SetString("Bitmap", "small.bmp");
-    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(banner_.Load(), 6);
     SetCurrentDirectoryA(previous);
 }
 
@@ -139,13 +136,13 @@ TEST_F(Settings, ShowBorderZeroLoadsNothing) {
     for (const std::string& path : {picture_, broken}) {
         SetString("Bitmap", path);
         SetDword("ShowBorder", 0);
-        EXPECT_EQ(LoadBanner(), 0);
-        EXPECT_FALSE(BannerShown);
-        EXPECT_EQ(BannerBitmap, nullptr);
+        EXPECT_EQ(banner_.Load(), 0);
+        EXPECT_FALSE(banner_.BannerShown);
+        EXPECT_EQ(banner_.BannerBitmap, nullptr);
         SetDword("ShowBorder", 7);  // any value but 0 is on
         if (path == picture_) {
-            EXPECT_EQ(LoadBanner(), 6);
-            EXPECT_TRUE(BannerShown);
+            EXPECT_EQ(banner_.Load(), 6);
+            EXPECT_TRUE(banner_.BannerShown);
         }
     }
 }
@@ -204,7 +201,7 @@ TEST_F(Settings, FileThatCannotBeOpened) {
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     ExpectError("Cannot open file " + picture_);
     CloseHandle(lock);
-    EXPECT_EQ(LoadBanner(), 6);
+    EXPECT_EQ(banner_.Load(), 6);
 }
 
 // A device's name is a file that cannot be opened, even where a real picture lies under
@@ -288,11 +285,11 @@ TEST_F(Settings, TextsReadAsTheirUtf16Units) {
     };
     SetString("Bitmap", picture_);
     setWide(L"Color", L"clRedX", 11);  // no terminator, and half of the "X"
-    EXPECT_EQ(LoadBanner(), 6);
-    EXPECT_EQ(BannerColor, 0x0000FF);
+    EXPECT_EQ(banner_.Load(), 6);
+    EXPECT_EQ(banner_.BannerColor, 0x0000FF);
     setWide(L"Color", L"clBlue", 12);  // no terminator
-    EXPECT_EQ(LoadBanner(), 6);
-    EXPECT_EQ(BannerColor, 0xFF0000);
+    EXPECT_EQ(banner_.Load(), 6);
+    EXPECT_EQ(banner_.BannerColor, 0xFF0000);
     const std::wstring cyrillic = L"\u043a\u0440\u0430\u0441\u043d\u044b\u0439 \U0001F600";
     setWide(L"Color", cyrillic, static_cast<DWORD>((cyrillic.size() + 1) * sizeof(wchar_t)));
     ExpectError("'\u043a\u0440\u0430\u0441\u043d\u044b\u0439 \U0001F600' is not a valid integer value");
@@ -300,12 +297,12 @@ TEST_F(Settings, TextsReadAsTheirUtf16Units) {
 
 TEST_F(Settings, StringsWithoutTerminatorAndWithEmbeddedZero) {
     SetValue("Bitmap", REG_SZ, picture_.data(), static_cast<DWORD>(picture_.size()));  // no trailing zero
-    EXPECT_EQ(LoadBanner(), 6);
-    EXPECT_EQ(BannerFile, picture_);
+    EXPECT_EQ(banner_.Load(), 6);
+    EXPECT_EQ(banner_.BannerFile, picture_);
     const char twoParts[] = "clRed\0clBlue";
     SetValue("Color", REG_SZ, twoParts, sizeof(twoParts));
-    EXPECT_EQ(LoadBanner(), 6);
-    EXPECT_EQ(BannerColor, 0x0000FF);
+    EXPECT_EQ(banner_.Load(), 6);
+    EXPECT_EQ(banner_.BannerColor, 0x0000FF);
 }
 
 namespace {
@@ -360,9 +357,9 @@ TEST_F(Settings, PicturesAreFittedToTheScreen) {
         const std::string path = WriteFileBytes(
             folder_ + "fit.bmp", TwoColourPicture(c.width, c.height, 0x0000C0, 0xC00000, 0x123456));
         SetString("Bitmap", path);
-        EXPECT_EQ(LoadBanner(screen), c.margin);
-        EXPECT_EQ(BannerColor, 0x563412);  // 0x00BBGGRR of the top-left pixel
-        const DibPixels picture(BannerBitmap);
+        EXPECT_EQ(banner_.Load(screen), c.margin);
+        EXPECT_EQ(banner_.BannerColor, 0x563412);  // 0x00BBGGRR of the top-left pixel
+        const DibPixels picture(banner_.BannerBitmap);
         EXPECT_EQ(picture.width, c.keptWidth);
         EXPECT_EQ(picture.height, c.keptHeight);
         ASSERT_NE(picture.bits, nullptr);
@@ -378,11 +375,11 @@ TEST_F(Settings, SmallPicturesAreKeptOnSmallScreens) {
     for (const TMenuScreen& screen :
          {TMenuScreen{1280, 1024, 1.0}, TMenuScreen{200, 150, 1.0}, TMenuScreen{0, 0, 1.0}}) {
         DeleteSettings();
-        EXPECT_EQ(LoadBanner(screen), 27);
-        const DibPixels builtIn(BannerBitmap);
+        EXPECT_EQ(banner_.Load(screen), 27);
+        const DibPixels builtIn(banner_.BannerBitmap);
         EXPECT_EQ(builtIn.height,
                   screen.MonitorHeight > 0 && screen.MonitorHeight < 140 ? screen.MonitorHeight : 140);
         SetString("Bitmap", picture_);
-        EXPECT_EQ(LoadBanner(screen), 6);
+        EXPECT_EQ(banner_.Load(screen), 6);
     }
 }

@@ -20,7 +20,6 @@
 
 #include "application.h"
 #include "cpidl.h"
-#include "globals.h"
 #include "mainform.h"
 #include "spy_allocator.h"
 #include "test_files.h"
@@ -106,7 +105,7 @@ TEST(LarkspinSoak, OpenAndCloseManyTimes) {
         ASSERT_GE(gTick, 3) << "the menu closed before it was used, cycle " << cycle;
 
         std::vector<void*> lists;
-        for (TMenuRecord* record : MenuList) {
+        for (TMenuRecord* record : form->State()->MenuList) {
             if (record->IdList != nullptr) lists.push_back(record->IdList);
         }
         ASSERT_GE(lists.size(), 17u) << "the folder and its submenu were listed, cycle " << cycle;
@@ -115,7 +114,6 @@ TEST(LarkspinSoak, OpenAndCloseManyTimes) {
         std::vector<void*> allocated = Spy().Allocated();
         Spy().Reset();
         form->DestroyForm();
-        FinalizeMain();
         form.reset();
         larkspinmainform = nullptr;
         Application.OnDeactivate = nullptr;

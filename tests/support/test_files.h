@@ -25,7 +25,8 @@ private:
     std::string path_;
 };
 
-// The files and folders may lie at any depth: paths beyond the classic limit are fine.
+// Paths are UTF-8, and the files and folders may lie at any depth: paths beyond the
+// classic limit are fine.
 
 // Removes the folder and everything below it, read-only files included.
 void RemoveTree(const std::string& folder);

@@ -21,14 +21,8 @@
 #include "lkUtils.h"
 #include "resolver.h"
 #include "shortcut.h"
+#include "test_files.h"
 #include "utf.h"
-
-using Microsoft::WRL::ComPtr;
-
-// The globals of larkspin's main unit that the listing reads.
-IShellFolder* DesktopFolder = nullptr;
-bool ShowHiddenItems = false;
-bool ShowSystemFiles = false;
 
 namespace {
 
@@ -42,15 +36,6 @@ const std::vector<std::string> kNames = {"\u6771\u4eac",
                                          "plain.txt"};
 
 std::wstring W(const std::string& utf8) { return Utf8ToWide(utf8); }
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(W(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
 
 // A 10 x 20 picture, 24 bits per pixel, all blue.
 std::string SmallBitmap() {
@@ -90,7 +75,7 @@ class WideText : public ::testing::Test {
 protected:
     void SetUp() override {
         CoInitialize(nullptr);
-        SHGetDesktopFolder(&DesktopFolder);
+        SHGetDesktopFolder(&desktop_);
         wchar_t temp[MAX_PATH + 1] = {};
         GetTempPathW(MAX_PATH + 1, temp);
         static int counter = 0;
@@ -101,7 +86,6 @@ protected:
     }
 
     void TearDown() override {
-        FreeBanner();
         RegDeleteTreeW(HKEY_CURRENT_USER, W(kSettingsKey).c_str());
         std::wstring from = W(root_.substr(0, root_.size() - 1));
         from.push_back(L'\0');
@@ -110,8 +94,7 @@ protected:
         op.pFrom = from.c_str();
         op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
         SHFileOperationW(&op);
-        if (DesktopFolder != nullptr) DesktopFolder->Release();
-        DesktopFolder = nullptr;
+        desktop_.Reset();
         CoUninitialize();
     }
 
@@ -133,34 +116,31 @@ protected:
     PIDLIST_ABSOLUTE Parse(const std::string& path) {
         std::wstring wide = W(path);
         PIDLIST_RELATIVE list = nullptr;
-        DesktopFolder->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &list, nullptr);
+        desktop_->ParseDisplayName(nullptr, nullptr, &wide[0], nullptr, &list, nullptr);
         return reinterpret_cast<PIDLIST_ABSOLUTE>(list);
     }
 
+    ComPtr<IShellFolder> desktop_;
     std::string root_;
 };
 
 }  // namespace
 
-// The listing gives each item its display name as the shell has it, in both ways of
-// taking the facts.
+// The listing gives each item its display name as the shell has it: the files' taken
+// from their file names, the folders' asked of the folder.
 TEST_F(WideText, ListingCaptions) {
     UniqueAbsoluteList folder(Parse(ScriptsFolder()));
     ASSERT_TRUE(folder);
-    for (const TFactSource source : {TFactSource::ListedFolder, TFactSource::FileInformation}) {
-        TObjectList list;
-        ReadFolderInto(list, folder.get(), DesktopFolder, nullptr, false, false, source);
-        std::vector<std::string> captions;
-        for (TObjectItem& item : list) {
-            captions.push_back(item.Caption);
-            FreeIdList(item.IdList);
-        }
-        std::sort(captions.begin(), captions.end());
-        std::vector<std::string> names = kNames;
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(captions, names) << (source == TFactSource::ListedFolder ? "folder facts"
-                                                                           : "file information");
-    }
+    const ComPtr<IShellFolder> listed = BindListedFolder(folder.get(), desktop_.Get());
+    TObjectList list;
+    ASSERT_TRUE(ListFolder(list, listed.Get(), folder.get(), nullptr, false, false));
+    std::vector<std::string> captions;
+    for (const TObjectItem& item : list) captions.push_back(item.Caption);
+    FreeObjectLists(list);
+    std::sort(captions.begin(), captions.end());
+    std::vector<std::string> names = kNames;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(captions, names);
 }
 
 // The tray loader's lookups with paths outside the code page.
@@ -211,14 +191,15 @@ TEST_F(WideText, BannerSettings) {
     const std::string picture = ScriptsFolder() + kNames[0] + "\\" + kNames[2] + ".bmp";
     WriteFileBytes(picture, SmallBitmap());
     SetSetting(L"Bitmap", picture);
-    EXPECT_EQ(LoadBanner(), 12) << "the file's picture, not the built-in one";
-    EXPECT_EQ(BannerFile, picture);
-    FreeBanner();
+    TBanner banner;
+    EXPECT_EQ(banner.Load(), 12) << "the file's picture, not the built-in one";
+    EXPECT_EQ(banner.BannerFile, picture);
+    banner.Free();
 
     const std::string colour = kNames[2] + " " + kNames[0];
     SetSetting(L"Color", colour);
     try {
-        LoadBanner();
+        banner.Load();
         ADD_FAILURE() << "no error";
     } catch (const AppError& error) {
         EXPECT_EQ(std::string(error.what()), "'" + colour + "' is not a valid integer value");
