@@ -346,13 +346,15 @@ class Session:
             time.sleep(interval)
         raise TimeoutError("timed out after %ss waiting for the session's programs to be idle" % timeout)
 
-    def wait_shown(self, what, timeout=20.0, ready=None, **filters):
-        """The window that visible_windows(**filters) finds, once the session is idle and
-        its pixels have settled (and ready accepts them): (window, pixels)."""
-        wait_window(what, timeout=timeout, **filters)
+    def wait_shown(self, what, timeout=20.0, ready=None, windows=None, tag="shown", **filters):
+        """The first window that windows() (a list) or else visible_windows(**filters)
+        finds, once the session is idle and the window's pixels have settled (and ready,
+        when given, accepts them): (window, pixels). The screenshots are kept as tag.png."""
+        find = windows or (lambda: visible_windows(**filters))
+        wait_for(find, timeout=timeout, what=what)
         self.wait_idle(timeout=timeout + 10)
-        window = wait_window(what, timeout=timeout, **filters)
-        pixels = wait_settled(lambda: grab(self, window, "shown"), ready, timeout=timeout, what=what + " drawn")
+        window = wait_for(find, timeout=timeout, what=what)[0]
+        pixels = wait_settled(lambda: grab(self, window, tag), ready, timeout=timeout, what=what + " drawn")
         return window, pixels
 
     def close(self):
