@@ -6,45 +6,25 @@ picture's (at 192 dpi each one a 2 x 2 block), the items' heights follow (the
 highlighted first and second items: 20, 25, 30 and 40 pixels) and so does the
 captions' text (its ink's height, printed)."""
 import os
-import subprocess
 import sys
-import time
 
-from winebed import (WINESERVER, Session, crop_rgb, keys, mouse_move, screenshot, visible_windows,
-                     wait_for)
-from banner_test import read_bmp24
+from banner_test import builtin_picture
+from winebed import check, grab, keys, mouse_move, on_screen, run_checks, wait_settled
 
 MENU_AT = (200, 60)
-SCREEN_WIDTH = 1280
 RED = (192, 0, 0)
 ITEMS = 12  # a menu taller than the picture at every DPI
 # DPI: banner width, line width, item height.
 CASES = ((96, 25, 1, 20), (120, 31, 1, 25), (144, 38, 1, 30), (192, 50, 2, 40))
 
-passed = 0
-failed = 0
-
-
-def check(cond, what):
-    global passed, failed
-    if cond:
-        passed += 1
-        print("ok   " + what)
-    else:
-        failed += 1
-        print("FAIL " + what)
-
-
 def set_dpi(s, dpi):
     s.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(dpi))
     # The server reads LogPixels when it starts.
-    subprocess.run([WINESERVER, "-k"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run([WINESERVER, "-w"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    s.restart_server()
 
 
-def menu_window():
-    wins = [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH and w[5] > 10 and w[6] > 10]
-    return wins[0] if wins else None
+def menu_windows():
+    return [w for w in on_screen("larkspin") if w[5] > 10 and w[6] > 10]
 
 
 def runs(row, start):
@@ -66,16 +46,17 @@ def measure(s, dpi, folder, builtin, line_expected):
     """Pops the menu up at dpi; returns what the screenshots show."""
     mouse_move(*MENU_AT)
     p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    win = wait_for(menu_window, timeout=30, what="the menu at %d dpi" % dpi)
-    time.sleep(0.5)
+    win, plain = s.wait_shown("the menu at %d dpi" % dpi, timeout=30, windows=menu_windows, tag="menu%d" % dpi)
     _, _, _, x, y, w, h = win
-    plain = crop_rgb(screenshot(s.file("menu%d.png" % dpi)), x, y, w, h)
+    # Each Down moves the highlight: the picture changes, then settles.
     keys("Down")
-    time.sleep(0.4)
-    first = crop_rgb(screenshot(s.file("first%d.png" % dpi)), x, y, w, h)
+    s.wait_idle()
+    first = wait_settled(lambda: grab(s, win, "first%d" % dpi), lambda pixels: pixels != plain,
+                         what="the first item highlighted")
     keys("Down")
-    time.sleep(0.4)
-    second = crop_rgb(screenshot(s.file("second%d.png" % dpi)), x, y, w, h)
+    s.wait_idle()
+    second = wait_settled(lambda: grab(s, win, "second%d" % dpi), lambda pixels: pixels != first,
+                          what="the second item highlighted")
     keys("Escape", "Escape")
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     p.wait(30)
@@ -125,41 +106,43 @@ def measure(s, dpi, folder, builtin, line_expected):
     return found
 
 
+def check_dpis(s):
+    builtin = builtin_picture()
+    folder = s.mkdir("fixture")
+    for i in range(ITEMS):
+        with open(os.path.join(folder, "item%02d.txt" % i), "w") as f:
+            f.write("x")
+    texts = []
+    for dpi, banner, line, height in CASES:
+        set_dpi(s, dpi)
+        try:
+            found = measure(s, dpi, folder, builtin, line)
+        except Exception as error:  # a case that breaks counts as one failure
+            check("%d dpi: %r" % (dpi, error), False)
+            continue
+        print("%d dpi: %s" % (dpi, found))
+        texts.append(found.get("text", 0))
+        check("%d dpi: the banner is %d pixels wide (%s)" % (dpi, banner, found.get("banner")),
+              found.get("banner") == banner)
+        check("%d dpi: the shadow line is %d wide (%s)" % (dpi, line, found.get("shadow")),
+              found.get("shadow") == line)
+        # The highlight line is the menu's background colour here: where the items
+        # start tells its width and the gap's together.
+        check("%d dpi: the items start %d after the highlight line of %d (%s)"
+              % (dpi, line, line, found.get("gap")), found.get("gap") == line)
+        if dpi % 96 == 0:
+            check("%d dpi: the picture's pixels (%s)" % (dpi, found.get("picture_bad")),
+                  found.get("picture_bad") == [])
+        item1, item2 = found.get("item1"), found.get("item2")
+        check("%d dpi: the items are %d pixels high (%s, %s)" % (dpi, height, item1, item2),
+              item1 is not None and item1[1] == height and item2 is not None and item2 == (item1[0] + height, height))
+    texts = [t for t in texts if t]
+    check("the captions' text grows with the DPI (%s pixels high)" % texts,
+          len(texts) == len(CASES) and texts == sorted(texts) and texts[-1] >= 2 * texts[0] - 2)
+
+
 def main():
-    src = os.environ.get("LARK_SRC", os.path.join(os.path.dirname(__file__), "..", ".."))
-    builtin = read_bmp24(os.path.join(src, "resources", "lkbitmap.bmp"))
-    with Session("menu_dpi") as s:
-        folder = s.mkdir("fixture")
-        for i in range(ITEMS):
-            with open(os.path.join(folder, "item%02d.txt" % i), "w") as f:
-                f.write("x")
-        texts = []
-        for dpi, banner, line, height in CASES:
-            set_dpi(s, dpi)
-            try:
-                found = measure(s, dpi, folder, builtin, line)
-            except Exception as error:  # a case that breaks counts as one failure
-                check(False, "%d dpi: %r" % (dpi, error))
-                continue
-            print("%d dpi: %s" % (dpi, found))
-            texts.append(found.get("text", 0))
-            check(found.get("banner") == banner,
-                  "%d dpi: the banner is %d pixels wide (%s)" % (dpi, banner, found.get("banner")))
-            check(found.get("shadow") == line, "%d dpi: the shadow line is %d wide (%s)" % (dpi, line, found.get("shadow")))
-            # The highlight line is the menu's background colour here: where the items
-            # start tells its width and the gap's together.
-            check(found.get("gap") == line, "%d dpi: the items start %d after the highlight line of %d (%s)"
-                  % (dpi, line, line, found.get("gap")))
-            if dpi % 96 == 0:
-                check(found.get("picture_bad") == [], "%d dpi: the picture's pixels (%s)" % (dpi, found.get("picture_bad")))
-            item1, item2 = found.get("item1"), found.get("item2")
-            check(item1 is not None and item1[1] == height and item2 is not None and item2 == (item1[0] + height, height),
-                  "%d dpi: the items are %d pixels high (%s, %s)" % (dpi, height, item1, item2))
-        texts = [t for t in texts if t]
-        check(len(texts) == len(CASES) and texts == sorted(texts) and texts[-1] >= 2 * texts[0] - 2,
-              "the captions' text grows with the DPI (%s pixels high)" % texts)
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    return run_checks([("dpi", check_dpis)], session="menu_")
 
 
 if __name__ == "__main__":
