@@ -9,7 +9,7 @@ import shutil
 import sys
 
 from winebed import (Session, check, click, grab, keys, mouse_move, on_screen, run_checks, tray_icon_colours,
-                     tray_icon_point, tray_window, wait_for, wait_settled, wait_window)
+                     tray_icon_point, tray_window, tray_windows, wait_for, wait_settled, wait_window)
 
 KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
 RED = (224, 0, 0)
@@ -90,7 +90,7 @@ def nimbeck_tray(s, exe, tag):
     mouse_move(700, 600)
     p = s.start(os.path.join(app, "nimbeck.exe"))
     # The red icon first, at the centre of its square.
-    icons = shown(s, "tray", tag + "-tray", lambda: [w for w in [tray_window()] if w],
+    icons = shown(s, "tray", tag + "-tray", tray_windows,
                   ready=lambda pixels: pixels[10][10] == RED)
     tray = tray_window()
     click(3, *tray_icon_point(tray, 1))

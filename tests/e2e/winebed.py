@@ -523,8 +523,12 @@ def selected_row(s, menu, rows, height=20):
 
 
 # -- the notification area (Wine's own tray window) -------------------------------
+def tray_windows():
+    return visible_windows(name="Wine System Tray")
+
+
 def tray_window():
-    wins = visible_windows(name="Wine System Tray")
+    wins = tray_windows()
     return wins[0] if wins else None
 
 
