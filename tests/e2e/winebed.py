@@ -225,6 +225,23 @@ def _cpu_ticks(pids):
     return total
 
 
+def _any_running(pids):
+    """Whether a thread of one of the processes runs or waits for a processor now."""
+    for pid in pids:
+        try:
+            tasks = os.listdir("/proc/%d/task" % pid)
+        except OSError:
+            continue
+        for task in tasks:
+            try:
+                with open("/proc/%d/task/%s/stat" % (pid, task)) as f:
+                    if f.read().rsplit(")", 1)[1].split()[0] == "R":
+                        return True
+            except (OSError, IndexError):
+                continue
+    return False
+
+
 def _session_processes(prefix):
     """(pid, command line) of every process whose WINEPREFIX is prefix: the session's
     programs, Wine's own services and its wineserver."""
@@ -327,16 +344,18 @@ class Session:
 
     def wait_idle(self, timeout=30.0, quiet=2, interval=0.15):
         """Waits until every process of the session waits for input: none of them, the
-        wineserver included, uses the processor over quiet intervals in a row (and none
-        comes or goes). Input sent before has then been taken in and answered, and what it
-        changed has been drawn and handed to the display."""
+        wineserver included, runs or waits for a processor, nor has used one, over quiet
+        intervals in a row (and none comes or goes). Input sent before has then been
+        taken in and answered, and what it changed has been drawn and handed to the
+        display."""
         calm, last = 0, None
         end = time.time() + timeout
         while time.time() < end:
             pids = sorted(pid for pid, _ in _session_processes(self.prefix))
             sample = (pids, _cpu_ticks(pids))
-            # One tick per interval is a timer that woke a thread, not work.
-            if last is not None and sample[0] == last[0] and sample[1] - last[1] <= 1:
+            # A thread that waits for a processor on a loaded machine uses none meanwhile:
+            # its state tells. One tick per interval is a timer that woke a thread, not work.
+            if last is not None and sample[0] == last[0] and sample[1] - last[1] <= 1 and not _any_running(pids):
                 calm += 1
                 if calm >= quiet:
                     return
