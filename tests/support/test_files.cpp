@@ -4,14 +4,16 @@
 
 #include <atomic>
 
+#include "utf.h"
+
 TempFolder::TempFolder(const std::string& stem) {
     static std::atomic<int> serial{0};
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
     for (;;) {
-        path_ = std::string(temp) + "lk_" + stem + "_" + std::to_string(GetCurrentProcessId()) + "_" +
+        path_ = WideToUtf8(temp) + "lk_" + stem + "_" + std::to_string(GetCurrentProcessId()) + "_" +
                 std::to_string(++serial);
-        if (CreateDirectoryA(path_.c_str(), nullptr)) return;
+        if (CreateDirectoryW(Utf8ToWide(path_).c_str(), nullptr)) return;
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
             ADD_FAILURE() << "cannot make the folder " << path_;
             return;
@@ -26,10 +28,7 @@ namespace {
 // The wide form of a path that the file functions take at any length: "\\?\" before a
 // drive path (the kit's paths are whole and plain).
 std::wstring AnyLengthPath(const std::string& path) {
-    const int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1u, L'\0');
-    if (size > 0) MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], size);
-    wide.resize(wide.size() - 1);
+    const std::wstring wide = Utf8ToWide(path);
     const bool drive = wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\';
     return drive ? L"\\\\?\\" + wide : wide;
 }

@@ -7,13 +7,13 @@
 
 #include <windows.h>
 #include <gtest/gtest.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "test_files.h"
 #include "traycore.h"
 #include "utf.h"
 
@@ -80,16 +80,6 @@ bool Encode(const std::string& utf8, Saved saved, std::string& bytes) {
             return true;
     }
     return false;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_EQ(written, bytes.size());
 }
 
 // Today's reading, exactly as the list reader has done it: the 8-bit profile functions
@@ -288,26 +278,8 @@ std::vector<std::string> SectionsOf(const ListCase& c, const TStringArray& read)
 
 class ListFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH + 1, temp);
-        static int counter = 0;
-        folder_ = WideToUtf8(temp) + "listfile_test_" + std::to_string(GetCurrentProcessId()) + "_" +
-                  std::to_string(++counter) + "\\";
-        CreateDirectoryW(Utf8ToWide(folder_).c_str(), nullptr);
-    }
-
-    void TearDown() override {
-        std::wstring from = Utf8ToWide(folder_.substr(0, folder_.size() - 1));
-        from.push_back(L'\0');
-        SHFILEOPSTRUCTW op{};
-        op.wFunc = FO_DELETE;
-        op.pFrom = from.c_str();
-        op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-        SHFileOperationW(&op);
-    }
-
-    std::string folder_;
+    const TempFolder temp_{"listfile"};
+    const std::string folder_ = temp_.Path() + "\\";
 };
 
 // The copies of UTF-8 files in the temporary folder.
@@ -337,7 +309,7 @@ TEST_F(ListFileTest, SameKeysAndValuesInEveryEncoding) {
         const std::string utf16Path = folder_ + "case" + std::to_string(caseNumber) + "_utf16.lst";
         std::string bytes;
         ASSERT_TRUE(Encode(c.text, Saved::Utf16Le, bytes));
-        WriteBytes(utf16Path, bytes);
+        WriteFileBytes(utf16Path, bytes);
         const TListFile reference(utf16Path);
         const TStringArray sections = reference.ReadSections();
         if (!c.sections.empty()) {
@@ -349,7 +321,7 @@ TEST_F(ListFileTest, SameKeysAndValuesInEveryEncoding) {
             if (!Encode(c.text, saved, bytes)) continue;  // the code page can't hold this text
             const std::string path = folder_ + "case" + std::to_string(caseNumber) + "_" +
                                      std::to_string(static_cast<int>(saved)) + ".lst";
-            WriteBytes(path, bytes);
+            WriteFileBytes(path, bytes);
             const TListFile list(path);
             const bool ascii = !HasNonAscii(c.text);
             switch (saved) {
@@ -401,7 +373,7 @@ TEST_F(ListFileTest, Limits) {
         SCOPED_TRACE(Name(saved));
         std::string bytes;
         ASSERT_TRUE(Encode(text, saved, bytes));
-        WriteBytes(path, bytes);
+        WriteFileBytes(path, bytes);
         const TListFile list(path);
         // 32 units a name with its zero: the names whose zero lies inside the returned
         // 16,382 (the buffer less two) are seen, none cut short.
@@ -418,7 +390,7 @@ TEST_F(ListFileTest, Limits) {
         SCOPED_TRACE(Name(saved));
         std::string bytes;
         ASSERT_TRUE(Encode("[Long]\r\nCut=" + std::string(2046, 'a') + "\U0001F600b\r\n", saved, bytes));
-        WriteBytes(path, bytes);
+        WriteFileBytes(path, bytes);
         const TListFile list(path);
         EXPECT_EQ(list.ReadString("Long", "Cut", kNone), std::string(2046, 'a'));
     }
@@ -458,7 +430,7 @@ TEST_F(ListFileTest, EncodingFromTheBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = folder_ + "bytes.lst";
-        WriteBytes(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         const TListFile list(path);
         EXPECT_EQ(list.Encoding(), c.encoding);
         EXPECT_EQ(list.ReadSections(), TStringArray{"a"});
@@ -481,7 +453,7 @@ TEST_F(ListFileTest, CopyMadeAndRemoved) {
             SCOPED_TRACE(Name(saved));
             std::string bytes;
             ASSERT_TRUE(Encode("[a]\r\nHint=" + hint + "\r\n", saved, bytes));
-            WriteBytes(path, bytes);
+            WriteFileBytes(path, bytes);
             {
                 const TListFile list(path);
                 const bool copied = saved == Saved::Utf8 || saved == Saved::Utf8Bom;
@@ -498,7 +470,7 @@ TEST_F(ListFileTest, CopyMadeAndRemoved) {
 // in the code page, as before.
 TEST_F(ListFileTest, NoCopyPossible) {
     const std::string path = folder_ + "nimbeck.lst";
-    WriteBytes(path, "[a]\r\nHint=B\xC3\xBCro\r\n");
+    WriteFileBytes(path, "[a]\r\nHint=B\xC3\xBCro\r\n");
     wchar_t tmp[MAX_PATH + 1] = {};
     wchar_t tempVar[MAX_PATH + 1] = {};
     GetEnvironmentVariableW(L"TMP", tmp, MAX_PATH + 1);
@@ -524,7 +496,7 @@ TEST_F(ListFileTest, PathOutsideTheCodePage) {
         SCOPED_TRACE(Name(saved));
         std::string bytes;
         ASSERT_TRUE(Encode("[\u00c4]\r\nHint=\u00fc\r\n", saved, bytes));
-        WriteBytes(folder + "nimbeck.lst", bytes);
+        WriteFileBytes(folder + "nimbeck.lst", bytes);
         const TListFile list(folder + "nimbeck.lst");
         EXPECT_EQ(list.ReadSections(), TStringArray{"\u00c4"});
         EXPECT_EQ(list.ReadString("\u00c4", "Hint", kNone), "\u00fc");
