@@ -92,7 +92,7 @@ def show_menu(s, name, settings=(), expect_error=False, items=12):
     p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(fixture(s, items))])
     box = None
     if expect_error:
-        box = wait_for(error_box, timeout=30, what="the Larkspin error box")
+        box = wait_for(error_box, what="the Larkspin error box")
         last_box[0] = box
         check(name + ": no menu before the error box is closed", menu_window() is None)
         reader = s.start(s.bin("tests/e2e/banner_boxtext.exe"))
@@ -105,7 +105,7 @@ def show_menu(s, name, settings=(), expect_error=False, items=12):
         keys("Return")
         wait_for(lambda: error_box() is None, what="the error box to close")
         mouse_move(*MENU_AT)
-    win, pixels = s.wait_shown(name + ": the menu", timeout=30, windows=menu_windows, tag=name)
+    win, pixels = s.wait_shown(name + ": the menu", windows=menu_windows, tag=name)
     keys("Escape")
     return p, win, pixels, box_text if expect_error else None
 

@@ -13,7 +13,7 @@ import random
 import shutil
 import sys
 
-from winebed import keys, mouse_move, read_log, run_checks, wait_no_window, wait_window
+from winebed import keys, read_log, run_checks, start_larkspin, wait_no_window
 
 # The longest command line the system takes, without its terminating zero.
 COMMAND_LINE_LIMIT = 32766
@@ -22,13 +22,9 @@ COMMAND_LINE_LIMIT = 32766
 def expect_empty_menu(s, exe, argument, at, what):
     """Starts exe with the one argument; the menu must hold only "(Leer)" (one row) at
     the pointer, and the program must end with 0 once another program takes activation."""
-    mouse_move(*at)
-    p = s.start(exe, [argument])
     # Generous: this waits for a hang to show, it measures nothing.
-    menu = wait_window(what + ": the menu at the pointer", timeout=60, class_contains="larkspin", at=at)
+    p, menu = start_larkspin(s, [argument], at, exe=exe, what=what + ": the menu at the pointer")
     assert menu[6] < 40, "%s: one row only: %s" % (what, menu)
-    # The menu takes keys once the program waits for input in it.
-    s.wait_idle()
     keys("Escape")
     wait_no_window(what + ": the menu gone", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))

@@ -10,8 +10,8 @@ import os
 import shutil
 import sys
 
-from winebed import (keys, mouse_move, on_screen, row_colours, run_checks, wait_for, wait_no_window, wait_records,
-                     wait_window)
+from winebed import (keys, on_screen, row_colours, run_checks, start_larkspin, wait_for, wait_no_window,
+                     wait_records)
 
 
 def menu_at(x, y):
@@ -34,12 +34,7 @@ def fixture(s, count, recorder_in_big=False):
 
 
 def start_menu(s, top, x, y):
-    mouse_move(x, y)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-    menu = wait_window("menu at the pointer", class_contains="larkspin", at=(x, y))
-    # The menu takes keys once the program waits for input in it.
-    s.wait_idle()
-    return p, menu
+    return start_larkspin(s, [s.winpath(top)], (x, y))
 
 
 def check_big_submenu_opens_and_starts_its_last_entry(s):
@@ -52,7 +47,7 @@ def check_big_submenu_opens_and_starts_its_last_entry(s):
     s.wait_idle(timeout=120)
     # Up from the first entry goes round to the last one: the recorder, after the files.
     keys("Up", "Return")
-    records = wait_records(log, timeout=30, what="the recorder started by the shell")
+    records = wait_records(log, what="the recorder started by the shell")
     assert len(records) == 1, records
     wait_no_window("menu closed", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
@@ -68,7 +63,7 @@ def check_escape_stops_a_big_submenu(s):
     keys("Down", "Right")
     # The work has begun once the program keeps the processor busy: an Escape from
     # before it would not be for it.
-    wait_for(lambda: p.cpu_seconds() - used >= 0.3, timeout=60, what="the reading of Big under way")
+    wait_for(lambda: p.cpu_seconds() - used >= 0.3, what="the reading of Big under way")
     keys("Escape")
     # The menu is still up and answers: Down selects the recorder, which is chosen and started.
     before = row_colours(s, menu, 2)[1]

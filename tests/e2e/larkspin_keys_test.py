@@ -18,7 +18,9 @@ afterwards. A plain right click still chooses the item.
 A name outside the Western code page (\u0416 finding \u0436\u0443\u043a) is typed in a
 check of its own (typing_wide).
 
---only NAME runs one check (typing, empty_marker, ...).
+--part typing runs the typing checks (typing, empty_marker, typing_wide), --part context
+the context-menu ones: CTest runs them as two entries, each well within its time limit on
+a loaded machine. --only NAME runs one check (typing, empty_marker, ...).
 
 --shots DIR saves the screenshots of the context menu (folder menu, context menu,
 properties) as small PNG files in DIR."""
@@ -29,7 +31,7 @@ import sys
 import time
 
 from winebed import (CONVERT, click, crop_rgb, keys, mouse_move, on_screen, read_log, run_checks, screenshot,
-                     selected_row, wait_for, wait_window, xdotool)
+                     selected_row, start_larkspin, wait_for, xdotool)
 
 AT = (200, 150)  # where the pointer stands when larkspin starts: the menu's top-left corner
 PAUSE = 1.4  # longer than the typing pause that starts a new prefix
@@ -55,11 +57,7 @@ def folder_menu_at(place, exclude=()):
 
 def start(s, folder):
     """larkspin on folder with its menu at AT, once the program waits for input in it."""
-    mouse_move(*AT)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    wait_window("menu at the pointer", class_contains="larkspin", on_screen=True, unnamed=True, at=AT)
-    s.wait_idle()
-    return p
+    return start_larkspin(s, [s.winpath(folder)], AT)[0]
 
 
 def end(s, p):
@@ -153,7 +151,7 @@ def check_typing(s, cases):
         p = start(s, top)
         try:
             type_steps(s, steps)
-            wait_for(lambda: started(top), timeout=10, what="a started program")
+            wait_for(lambda: started(top), what="a started program")
             # Everything the keys set going has ended: one program, and only that one, started.
             s.wait_idle()
             if started(top) != [expected]:
@@ -203,7 +201,7 @@ def check_empty_marker_never_selected(s):
     assert row_pixels("leer1.png") == unselected, "typing selected (Leer)"
     assert p.running() and menus(), "typing over (Leer) closed the menu"
     keys("Down")
-    wait_for(lambda: row_pixels("leer2.png") != unselected, timeout=5, what="Down selecting (Leer)")
+    wait_for(lambda: row_pixels("leer2.png") != unselected, what="Down selecting (Leer)")
     keys("Escape")
     wait_for(lambda: not menus(), what="menu closed")
     end(s, p)
@@ -388,15 +386,23 @@ def main():
     shots = None
     if "--shots" in args:
         shots = os.path.abspath(args[args.index("--shots") + 1])
-    checks = [
-        ("typing", lambda s: check_typing(s, TYPING_CASES)),
-        ("empty_marker", check_empty_marker_never_selected),
-        ("apps_key_and_delete", check_apps_key_and_delete),
-        ("shift_f10_escape_returns", check_shift_f10_escape_returns),
-        ("shift_right_click_and_properties", lambda s: check_shift_right_click_and_properties(s, shots)),
-        ("plain_right_click_chooses", check_plain_right_click_chooses),
-        ("typing_wide", check_typing_wide),
-    ]
+    parts = {
+        "typing": [
+            ("typing", lambda s: check_typing(s, TYPING_CASES)),
+            ("empty_marker", check_empty_marker_never_selected),
+            ("typing_wide", check_typing_wide),
+        ],
+        "context": [
+            ("apps_key_and_delete", check_apps_key_and_delete),
+            ("shift_f10_escape_returns", check_shift_f10_escape_returns),
+            ("shift_right_click_and_properties", lambda s: check_shift_right_click_and_properties(s, shots)),
+            ("plain_right_click_chooses", check_plain_right_click_chooses),
+        ],
+    }
+    if "--part" in args:
+        checks = parts[args[args.index("--part") + 1]]
+    else:
+        checks = parts["typing"] + parts["context"]
     if "--only" in args:  # one check by name, when working on it
         only = args[args.index("--only") + 1]
         checks = [c for c in checks if c[0] == only]

@@ -7,8 +7,8 @@ import os
 import shutil
 import sys
 
-from winebed import (click, keys, mouse_move, on_screen, read_log, run_checks, wait_for, wait_no_window,
-                     wait_records, wait_window)
+from winebed import (click, keys, mouse_move, on_screen, read_log, run_checks, start_larkspin, wait_for,
+                     wait_no_window, wait_records)
 
 
 def on_screen_windows():
@@ -22,13 +22,7 @@ def menu_at(x, y):
 
 
 def start_menu(s, folder, x, y):
-    """larkspin on folder with the pointer at (x, y): the process and its menu there,
-    once the program waits for input in it."""
-    mouse_move(x, y)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    menu = wait_window("menu at the pointer", class_contains="larkspin", at=(x, y))
-    s.wait_idle()
-    return p, menu
+    return start_larkspin(s, [s.winpath(folder)], (x, y))
 
 
 def fixture(s):

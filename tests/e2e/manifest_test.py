@@ -8,7 +8,7 @@ import os
 import shutil
 import sys
 
-from winebed import (Session, check, click, grab, keys, mouse_move, on_screen, run_checks, tray_icon_colours,
+from winebed import (Session, check, click, grab, keys, mouse_move, nimbeck_folder, on_screen, run_checks, tray_icon_colours,
                      tray_icon_point, tray_window, tray_windows, wait_for, wait_settled, wait_window)
 
 KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
@@ -17,7 +17,7 @@ RED = (224, 0, 0)
 
 def shown(s, what, tag, windows, ready=None):
     """The window that windows() finds, once drawn: its place and its pixels."""
-    window, pixels = s.wait_shown(what, windows=windows, ready=ready, tag=tag, timeout=30)
+    window, pixels = s.wait_shown(what, windows=windows, ready=ready, tag=tag)
     return tuple(window[3:7]), pixels
 
 
@@ -80,13 +80,8 @@ def larkspin_error_box(s, exe, tag):
 
 
 def nimbeck_tray(s, exe, tag):
-    app = os.path.join(s.dir, "app-" + tag)
-    os.makedirs(app)
-    shutil.copy(exe, os.path.join(app, "nimbeck.exe"))
-    shutil.copy(s.bin("tests/tray/red.ico"), app)
-    with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
-        f.write("[Red]\r\nParameter=%s\r\nIconFile=%s\\red.ico\r\n[Folder]\r\nParameter=%s\r\n"
-                "[Program]\r\nType=app\r\nFilename=notepad.exe\r\n" % ((s.winpath(app),) * 3))
+    app = nimbeck_folder(s, "[Red]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n[Folder]\r\nParameter=$APP\r\n"
+                            "[Program]\r\nType=app\r\nFilename=notepad.exe\r\n", name="app-" + tag, exe=exe)
     mouse_move(700, 600)
     p = s.start(os.path.join(app, "nimbeck.exe"))
     # The red icon first, at the centre of its square.

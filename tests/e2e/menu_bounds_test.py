@@ -96,7 +96,7 @@ def check_long_name(s):
     s.reg_add(KEY, "ShowBorder", "REG_DWORD", "0")
     mouse_move(*MENU_AT)
     p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    win, pixels = s.wait_shown("the menu", timeout=30, windows=menu_windows, tag="name")
+    win, pixels = s.wait_shown("the menu", windows=menu_windows, tag="name")
     _, _, _, x, y, w, h = win
     check("250-character name: the menu %d wide, within half the screen and the "
           "item's fixed parts" % w, w <= CAPTION_BOUND + 60)

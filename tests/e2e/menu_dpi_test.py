@@ -46,7 +46,7 @@ def measure(s, dpi, folder, builtin, line_expected):
     """Pops the menu up at dpi; returns what the screenshots show."""
     mouse_move(*MENU_AT)
     p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    win, plain = s.wait_shown("the menu at %d dpi" % dpi, timeout=30, windows=menu_windows, tag="menu%d" % dpi)
+    win, plain = s.wait_shown("the menu at %d dpi" % dpi, windows=menu_windows, tag="menu%d" % dpi)
     _, _, _, x, y, w, h = win
     # Each Down moves the highlight: the picture changes, then settles.
     keys("Down")

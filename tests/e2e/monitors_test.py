@@ -8,11 +8,10 @@ them through Xinerama, and Wine's X11 driver reads the Xinerama layout when it i
 not to use XRandR (HKCU\\Software\\Wine\\X11 Driver, UseXRandR=N); with XRandR it
 would see the one output of Xvfb as a single monitor."""
 import os
-import shutil
 import subprocess
 import sys
 
-from winebed import (CONVERT, Session, check, keys, mouse_move, run_checks, screenshot, top_windows, visible_windows,
+from winebed import (CONVERT, Session, check, keys, mouse_move, nimbeck_folder, run_checks, screenshot, top_windows, visible_windows,
                      wait_window)
 
 WIDTH, HEIGHT = 2560, 1024
@@ -91,20 +90,16 @@ def check_two_monitors():
         check("the virtual desktop spans both", info["virtual"] == [["0", "0", str(WIDTH), str(HEIGHT)]],
               info["virtual"])
 
-        app = s.mkdir("app")
-        shutil.copy(s.bin("tray/nimbeck.exe"), app)
-        shutil.copy(s.bin("tests/tray/red.ico"), app)
-        with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
-            f.write("[Red]\r\nParameter=%s\r\nIconFile=%s\\red.ico\r\n" % (s.winpath(app), s.winpath(app)))
+        app = nimbeck_folder(s, "[Red]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n")
         mouse_move(700, 600)
         nimbeck = s.start(os.path.join(app, "nimbeck.exe"))
-        wait_window("tray window", timeout=30, name="Wine System Tray")
+        wait_window("tray window", name="Wine System Tray")
 
         # larkspin started with the pointer on the second monitor: its menu comes up there.
         point = (1700, 300)
         mouse_move(*point)
         s.start(s.bin("menu/larkspin.exe"), [s.winpath(app)])
-        menu = wait_window("larkspin's menu on the second monitor", timeout=30, class_contains="larkspin", at=point)
+        menu = wait_window("larkspin's menu on the second monitor", class_contains="larkspin", at=point)
         # Both programs have made and placed what they show.
         s.wait_idle()
 

@@ -7,9 +7,10 @@ import shutil
 import sys
 import time
 
-from winebed import (check, click, crop_rgb, keys, mouse_move, never, on_screen, pixel, read_log, run_checks,
-                     screenshot, top_windows, tray_icon_colours, tray_icon_point, tray_window, visible_windows, wait_for,
-                     wait_no_window, wait_records, wait_settled, wait_tooltip, wait_window)
+from winebed import (check, click, crop_rgb, double_click, keys, mouse_move, never, nimbeck_folder, on_screen, pixel,
+                     read_log,
+                     run_checks, screenshot, top_windows, tray_icon_colours, tray_icon_point, tray_window,
+                     visible_windows, wait_for, wait_no_window, wait_records, wait_settled, wait_tooltip, wait_window)
 
 COMPUTER = "1F50E04FD020EA3A6910A2D808002B30309D"
 RED, BLUE, GREEN = (224, 0, 0), (0, 0, 224), (0, 192, 0)
@@ -18,24 +19,16 @@ LONG_HINT = "A tooltip that goes on and on past the sixty-three characters the a
 
 def setup(s, entries):
     """A folder with nimbeck, its stand-ins, the icon files and a list file."""
-    app = s.mkdir("app")
-    shutil.copy(s.bin("tray/nimbeck.exe"), app)
-    shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(app, "larkspin.exe"))
-    shutil.copy(s.bin("tests/e2e/recorder.exe"), os.path.join(app, "tool.exe"))
-    shutil.copy(s.bin("tests/tray/tiptext.exe"), app)
-    for colour in ("red", "blue", "green"):
-        shutil.copy(s.bin("tests/tray/%s.ico" % colour), app)
-    w = s.winpath(app)
-    with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
-        f.write(entries.replace("$APP", w))
-    return app
+    return nimbeck_folder(s, entries, copies=[("tests/e2e/recorder.exe", "larkspin.exe"),
+                                              ("tests/e2e/recorder.exe", "tool.exe"), "tests/tray/tiptext.exe"] +
+                          ["tests/tray/%s.ico" % colour for colour in ("red", "blue", "green")])
 
 
 def start(s, app):
     """nimbeck from app, once its icons are up and it waits for input: the process and
     the tray window."""
     p = s.start(os.path.join(app, "nimbeck.exe"))
-    tray = wait_window("tray window", timeout=30, name="Wine System Tray")
+    tray = wait_window("tray window", name="Wine System Tray")
     s.wait_idle()
     return p, tray
 
@@ -84,8 +77,7 @@ def main_scenario(s):
     check("single and middle click start nothing",
           never(lambda: read_log(larkspin_log) or s.processes("larkspin.exe") or menu_windows(), 1.5) is None)
 
-    click(1, *tray_icon_point(tray, 0), repeat=2)
-    records = wait_records(larkspin_log, what="larkspin start")
+    records = double_click(s, tray_icon_point(tray, 0), lambda: read_log(larkspin_log))
     want = s.winpath(os.path.join(app, "my folder"))
     check("double click starts larkspin with the path as one argument",
           records[0]["args"] == [want], records)
@@ -93,18 +85,17 @@ def main_scenario(s):
           records[0]["cmdline"].lower().startswith('"' + s.winpath(app).lower() + "\\larkspin.exe"), records)
 
     ended(s, "larkspin.exe")
-    click(1, *tray_icon_point(tray, 1), repeat=2)
-    records = wait_records(larkspin_log, 2, what="second larkspin start")[1:]
+    records = double_click(s, tray_icon_point(tray, 1), lambda: read_log(larkspin_log)[1:])
     check("PIDL: reaches larkspin as pidl: with the payload unchanged",
           records[0]["args"] == ["pidl:" + COMPUTER], records)
 
     ended(s, "larkspin.exe")
     # A click elsewhere dismisses the menu and starts nothing.
     click(3, *tray_icon_point(tray, 2))
-    wait_for(menu_windows, timeout=10, what="popup menu")
+    wait_for(menu_windows, what="popup menu")
     s.wait_idle()
     click(1, 700, 600)
-    dismissed = wait_for(lambda: not menu_windows(), timeout=10, what="menu dismissed", default=False)
+    dismissed = wait_for(lambda: not menu_windows(), what="menu dismissed", default=False)
     s.wait_idle()
     started = never(lambda: read_log(tool_log) or s.processes("tool.exe"), 1.0)
     check("a click elsewhere dismisses the menu and starts nothing",
@@ -113,7 +104,7 @@ def main_scenario(s):
     # Right click: the menu at the cursor; "Ausführen" (lower item) starts that icon's entry.
     point = tray_icon_point(tray, 2)
     click(3, *point)
-    menu, rows = s.wait_shown("popup menu", timeout=10, windows=menu_windows, tag="menu")
+    menu, rows = s.wait_shown("popup menu", windows=menu_windows, tag="menu")
     _, _, _, mx, my, mw, mh = menu
     check("menu opens at the cursor", (mx, my) == point, (menu, point))
     check("menu holds two items", 30 <= mh <= 60, menu)
@@ -135,7 +126,7 @@ def main_scenario(s):
 
     # "Schließen" (upper item) ends nimbeck and removes its icons.
     click(3, *tray_icon_point(tray, 0))
-    menu = wait_window("popup menu", timeout=10, class_contains="nimbeck", on_screen=True)
+    menu = wait_window("popup menu", class_contains="nimbeck", on_screen=True)
     s.wait_idle()
     _, _, _, mx, my, mw, mh = menu
     click(1, mx + mw // 2, my + mh // 4)
@@ -150,7 +141,7 @@ def main_scenario(s):
         colours = tray_icon_colours(s, tray_after, 3) if tray_after else []
         return [c for c in colours if c in (RED, BLUE, GREEN)]
 
-    gone = wait_for(lambda: not ours_left(), timeout=10, what="the icons gone", default=False)
+    gone = wait_for(lambda: not ours_left(), what="the icons gone", default=False)
     check("its icons are gone", gone, ours_left())
     check("no further start", len(read_log(larkspin_log)) == 2 and len(read_log(tool_log)) == 1)
 
@@ -207,14 +198,14 @@ def read_error(s):
                    "[Bad]\r\nType=app\r\nFilename=nimbeck_dword.exe\r\n"
                    "[After]\r\nParameter=$APP\r\nIconFile=$APP\\blue.ico\r\n")
     p = s.start(os.path.join(app, "nimbeck.exe"))
-    boxes = wait_for(lambda: visible_windows(name="nimbeck"), timeout=30, what="error box", default=[])
+    boxes = wait_for(lambda: visible_windows(name="nimbeck"), what="error box", default=[])
     check("a wrong registry type is reported in a box captioned nimbeck", boxes, top_windows())
     if boxes:
         _, _, _, bx, by, bw, bh = boxes[0]
         mouse_move(bx + bw // 2, by + bh // 2)
         s.wait_idle()
         keys("Return")
-        wait_no_window("box closed", timeout=10, name="nimbeck")
+        wait_no_window("box closed", name="nimbeck")
     # What follows the box done: nimbeck must not end then, nor in the moments after.
     s.wait_idle()
     check("nimbeck runs on after the box", p.ends_within(1.5) is None)
@@ -238,7 +229,7 @@ def damaged_icon_files(s):
     with open(os.path.join(app, "offset.ico"), "wb") as f:
         f.write(bytes.fromhex("000001000100101000000100200028040000f0ffff7f"))
     p = s.start(os.path.join(app, "nimbeck.exe"))
-    tray = wait_for(tray_window, timeout=30, what="tray window", default=None)
+    tray = wait_for(tray_window, what="tray window", default=None)
     s.wait_idle()
     check("nimbeck runs with damaged icon files in its list", p.running() and tray is not None)
     colours = settled_colours(s, tray, 5) if tray else []
@@ -274,7 +265,7 @@ def quick_double_clicks(s):
     started = len(s.processes("larkspin.exe"))
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
     g.wait(20)
-    left = wait_for(lambda: not s.processes("larkspin.exe"), timeout=20, what="larkspin ended", default=False)
+    left = wait_for(lambda: not s.processes("larkspin.exe"), what="larkspin ended", default=False)
     check("no larkspin is left after quick double clicks (%d were running)" % started, left,
           s.processes("larkspin.exe"))
     check("nimbeck runs on", p.running())

@@ -3,10 +3,9 @@ at its DPI: with the prefix at 96, 120, 144 and 192 dpi (LogPixels), an entry wh
 icon file holds only 16- and 32-pixel images shows a solid 16, 20, 24 and 32 pixel
 square in Wine's tray."""
 import os
-import shutil
 import sys
 
-from winebed import check, mouse_move, run_checks, tray_windows
+from winebed import check, mouse_move, nimbeck_folder, run_checks, tray_windows
 
 RED = (224, 0, 0)
 CASES = ((96, 16), (120, 20), (144, 24), (192, 32))
@@ -16,15 +15,11 @@ def red_square(s, dpi):
     """Left, top, width and height of the red pixels in the tray window, and their count."""
     s.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(dpi))
     s.restart_server()
-    app = s.mkdir("app")
-    shutil.copy(s.bin("tray/nimbeck.exe"), app)
-    shutil.copy(s.bin("tests/tray/red.ico"), app)
-    with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
-        f.write("[Red]\r\nParameter=%s\r\nIconFile=%s\\red.ico\r\n" % (s.winpath(app), s.winpath(app)))
+    app = nimbeck_folder(s, "[Red]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n")
     mouse_move(700, 600)
     s.start(os.path.join(app, "nimbeck.exe"))
     # The icon drawn: red pixels that stay as they are.
-    _, rows = s.wait_shown("tray window", timeout=30, windows=tray_windows,
+    _, rows = s.wait_shown("tray window", windows=tray_windows,
                            ready=lambda rows: any(RED in row for row in rows), tag="tray")
     red = [(cx, cy) for cy, row in enumerate(rows) for cx, pixel in enumerate(row) if pixel == RED]
     xs, ys = [p[0] for p in red], [p[1] for p in red]

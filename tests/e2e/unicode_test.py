@@ -16,9 +16,9 @@ import shutil
 import subprocess
 import sys
 
-from winebed import (Session, check, click, keys, mouse_move, on_screen, read_log, run_checks, screenshot,
-                     tray_icon_colours, tray_icon_point, wait_for, wait_records, wait_settled, wait_tooltip,
-                     wait_window)
+from winebed import (Session, check, double_click, keys, mouse_move, on_screen, read_log, run_checks, screenshot,
+                     start_larkspin, tray_icon_colours, tray_icon_point, wait_for, wait_records, wait_settled,
+                     wait_tooltip, wait_window)
 
 RED, BLUE = (224, 0, 0), (0, 0, 224)
 # The six names of the folder, and what each folder item holds.
@@ -86,15 +86,6 @@ def on_screen_menus():
     return on_screen("larkspin")
 
 
-def start_menu(s, exe, argument, at):
-    """larkspin (exe) with the one argument, once its menu is up at the pointer and takes keys."""
-    mouse_move(*at)
-    p = s.start(exe, [argument])
-    wait_window("menu at the pointer", timeout=30, class_contains="larkspin", at=at)
-    s.wait_idle()
-    return p
-
-
 def end(s, p):
     """Another program takes activation: larkspin ends."""
     s.start(s.bin("tests/e2e/grabfocus.exe"))
@@ -105,7 +96,7 @@ def choose(s, argument, downs, into_folder, log, at=(300, 200)):
     """Starts larkspin with argument, presses Down `downs` times (and Right to open a
     folder's submenu), then Return; returns what the opener recorded for it."""
     before = len(read_log(log))
-    p = start_menu(s, s.bin("menu/larkspin.exe"), argument, at)
+    p, _ = start_larkspin(s, [argument], at)
     keys(*(["Down"] * downs))
     if into_folder:
         keys("Right")
@@ -166,7 +157,7 @@ def path_arguments(wide):
             os.rename(ascii_link, os.path.join(links, name))
             before = len(read_log(log))
             try:
-                p = start_menu(s, larkspin, "sf:" + name, (300, 200))
+                p, _ = start_larkspin(s, ["sf:" + name], (300, 200), exe=larkspin)
                 keys("Down", "Return")
                 records = wait_records(log, before + 1, what="the opener's record", default=[])[before:]
                 end(s, p)
@@ -183,8 +174,7 @@ def photograph_menu(path):
         top = scripts_folder(s)
         with open(os.path.join(top, "שלום.txt"), "w") as f:  # a right-to-left name too
             f.write("x")
-        p = start_menu(s, s.bin("menu/larkspin.exe"), s.winpath(top), (300, 200))
-        win = on_screen_menus()[0]
+        p, win = start_larkspin(s, [s.winpath(top)], (300, 200))
         keys("Down", "Right")
         wait_for(lambda: len(on_screen_menus()) >= 2, what="submenu")
         s.wait_idle()
@@ -231,7 +221,7 @@ def nimbeck_entries(encoding, folder_name, tool_name, icon_folder_names, hints, 
         s.start(os.path.join(app, "nimbeck.exe"))
         where = "(%s list) " % encoding
         try:
-            tray = wait_window("tray window", timeout=30, name="Wine System Tray")
+            tray = wait_window("tray window", name="Wine System Tray")
         except TimeoutError:
             check(where + "nimbeck shows its icons", False, "no tray window")
             return
@@ -242,17 +232,24 @@ def nimbeck_entries(encoding, folder_name, tool_name, icon_folder_names, hints, 
             tips = wait_tooltip(s, tiptext, tray_icon_point(tray, i))
             want = tip_of(hint)
             check(where + "tooltip %d read back as wide text" % (i + 1), tips == [want], tips)
-        click(1, *tray_icon_point(tray, 0), repeat=2)
         larkspin_log = os.path.join(app, "larkspin.exe.log")
-        records = wait_records(larkspin_log, what="larkspin start", default=[])
+        records = started_by_double_click(s, tray_icon_point(tray, 0), larkspin_log)
         check(where + "a double click hands larkspin the folder's path intact",
               records and records[0]["args"] == [s.winpath(folder)], records)
         # The started program has come and gone before the next double click.
         wait_for(lambda: not s.processes("larkspin.exe"), what="larkspin.exe ended")
-        click(1, *tray_icon_point(tray, 1), repeat=2)
-        records = wait_records(tool + ".log", what="program start", default=[])
+        records = started_by_double_click(s, tray_icon_point(tray, 1), tool + ".log")
         check(where + "a double click starts the program with its parameters intact",
               records and records[0]["args"] == split_args(parameter), records)
+
+
+def started_by_double_click(s, point, log):
+    """The records of the recorder at log once a double click at point has started it;
+    [] when none could."""
+    try:
+        return double_click(s, point, lambda: read_log(log))
+    except TimeoutError:
+        return []
 
 
 def tip_of(hint):

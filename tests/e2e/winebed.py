@@ -42,6 +42,9 @@ IMPORT = "/usr/bin/import"
 BIN = os.environ.get("LARK_BIN", "")
 SRC = os.environ.get("LARK_SRC", "")
 SCREEN_WIDTH = 1280  # the test display; the programs' hidden forms lie beyond its right edge
+# How long a wait goes on before it fails: generous, for a loaded machine. A wait ends as
+# soon as its condition holds; only a failing test waits this long.
+WAIT = 60.0
 
 _WINE_NAMES = ("WINE", "WINESERVER", "WINEDEBUG", "WINEDLLOVERRIDES")
 
@@ -124,7 +127,7 @@ def run_checks(checks, session=None):
 _RAISE = object()
 
 
-def wait_for(predicate, timeout=20.0, interval=0.1, what="condition", default=_RAISE):
+def wait_for(predicate, timeout=WAIT, interval=0.1, what="condition", default=_RAISE):
     """The first true value of predicate(), asked every interval seconds. After timeout
     seconds: TimeoutError naming what, or default when one is given."""
     end = time.time() + timeout
@@ -147,7 +150,7 @@ def never(predicate, seconds, interval=0.1):
     return wait_for(predicate, timeout=seconds, interval=interval, default=None)
 
 
-def wait_settled(grab, ready=None, timeout=20.0, what="a settled picture", default=_RAISE):
+def wait_settled(grab, ready=None, timeout=WAIT, what="a settled picture", default=_RAISE):
     """grab() again and again until two grabs in a row give the same value that ready
     (when given) accepts: what a screen shows once its drawing has ended. That value;
     after timeout, TimeoutError or, when given, default."""
@@ -342,7 +345,7 @@ class Session:
         return [pid for pid, cmdline in _session_processes(self.prefix)
                 if name is None or name.lower() in cmdline.lower()]
 
-    def wait_idle(self, timeout=30.0, quiet=2, interval=0.15):
+    def wait_idle(self, timeout=WAIT, quiet=2, interval=0.15):
         """Waits until every process of the session waits for input: none of them, the
         wineserver included, runs or waits for a processor, nor has used one, over quiet
         intervals in a row (and none comes or goes). Input sent before has then been
@@ -365,13 +368,13 @@ class Session:
             time.sleep(interval)
         raise TimeoutError("timed out after %ss waiting for the session's programs to be idle" % timeout)
 
-    def wait_shown(self, what, timeout=20.0, ready=None, windows=None, tag="shown", **filters):
+    def wait_shown(self, what, timeout=WAIT, ready=None, windows=None, tag="shown", **filters):
         """The first window that windows() (a list) or else visible_windows(**filters)
         finds, once the session is idle and the window's pixels have settled (and ready,
         when given, accepts them): (window, pixels). The screenshots are kept as tag.png."""
         find = windows or (lambda: visible_windows(**filters))
         wait_for(find, timeout=timeout, what=what)
-        self.wait_idle(timeout=timeout + 10)
+        self.wait_idle(timeout=timeout)
         window = wait_for(find, timeout=timeout, what=what)[0]
         pixels = wait_settled(lambda: grab(self, window, tag), ready, timeout=timeout, what=what + " drawn")
         return window, pixels
@@ -423,6 +426,20 @@ def click(button=1, x=None, y=None, repeat=1):
     if repeat > 1:
         args += ["--repeat", repeat, "--delay", 80]
     xdotool(*(args + [button]))
+
+
+def double_click(s, point, started, tries=3):
+    """Double-clicks at point until started() gives a true value, and returns it. On a
+    loaded machine xdotool's two clicks now and then come too far apart for the system
+    to join them: once the session is idle with nothing started, that double click was
+    lost and is given again (no more than tries times in all)."""
+    for _ in range(tries):
+        click(1, *point, repeat=2)
+        s.wait_idle()
+        value = started()
+        if value:
+            return value
+    raise TimeoutError("%d double clicks at %s started nothing" % (tries, point))
 
 
 def keys(*names, delay=0.15):
@@ -486,12 +503,12 @@ def on_screen(program, **filters):
     return visible_windows(class_contains=program, on_screen=True, **filters)
 
 
-def wait_window(what, timeout=20.0, **filters):
+def wait_window(what, timeout=WAIT, **filters):
     """The first window that visible_windows(**filters) finds, once there is one."""
     return wait_for(lambda: visible_windows(**filters), timeout=timeout, what=what)[0]
 
 
-def wait_no_window(what, timeout=20.0, **filters):
+def wait_no_window(what, timeout=WAIT, **filters):
     """Returns once visible_windows(**filters) finds none."""
     wait_for(lambda: not visible_windows(**filters), timeout=timeout, what=what)
 
@@ -541,6 +558,31 @@ def selected_row(s, menu, rows, height=20):
     return odd[0] if len(odd) == 1 else None
 
 
+# -- the programs --------------------------------------------------------------------
+def start_larkspin(s, args, at, exe=None, timeout=WAIT, what="the menu at the pointer"):
+    """larkspin (or a copy at exe) with args, the pointer at `at`: the process and its
+    menu, which comes up there, once the program waits for input in it."""
+    mouse_move(*at)
+    p = s.start(exe or s.bin("menu/larkspin.exe"), args)
+    menu = wait_window(what, timeout=timeout, class_contains="larkspin", at=at)
+    s.wait_idle()
+    return p, menu
+
+
+def nimbeck_folder(s, entries, name="app", exe=None, copies=("tests/tray/red.ico",)):
+    """A folder of the session holding nimbeck.exe (a copy of exe, or of the build's), the
+    build products in copies (a path, or a (path, name) pair) and a list file of entries,
+    "$APP" in it standing for the folder's Windows path. Its unix path."""
+    app = s.mkdir(name)
+    shutil.copy(exe or s.bin("tray/nimbeck.exe"), os.path.join(app, "nimbeck.exe"))
+    for copy in copies:
+        source, target = copy if isinstance(copy, tuple) else (copy, os.path.basename(copy))
+        shutil.copy(s.bin(source), os.path.join(app, target))
+    with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
+        f.write(entries.replace("$APP", s.winpath(app)))
+    return app
+
+
 # -- the notification area (Wine's own tray window) -------------------------------
 def tray_windows():
     return visible_windows(name="Wine System Tray")
@@ -577,7 +619,7 @@ def wait_tooltip(s, tiptext, point):
     wait_for(lambda: not tooltip_lines(s, tiptext), timeout=15, interval=0.3, what="tooltip gone", default=None)
     mouse_move(point[0] + 2, point[1] + 2)
     mouse_move(*point)
-    return wait_for(lambda: tooltip_lines(s, tiptext), timeout=10, interval=0.3, what="tooltip", default=[])
+    return wait_for(lambda: tooltip_lines(s, tiptext), timeout=30, interval=0.3, what="tooltip", default=[])
 
 
 # -- the recorder's log ------------------------------------------------------------
@@ -600,7 +642,7 @@ def read_log(path):
     return records
 
 
-def wait_records(path, count=1, timeout=20.0, what=None, default=_RAISE):
+def wait_records(path, count=1, timeout=WAIT, what=None, default=_RAISE):
     """The records of the recorder's log at path once it holds at least count."""
     def enough():
         records = read_log(path)

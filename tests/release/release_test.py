@@ -10,8 +10,8 @@ import os
 import sys
 import zipfile
 
-from winebed import (BIN, check, click, crop_rgb, keys, mouse_move, on_screen, run_checks, screenshot,
-                     tray_icon_point, wait_for, wait_settled, wait_window)
+from winebed import (BIN, check, click, crop_rgb, double_click, keys, mouse_move, on_screen, run_checks,
+                     screenshot, tray_icon_point, wait_for, wait_settled, wait_window)
 
 
 def shown_icons(s, tray, slots):
@@ -59,7 +59,7 @@ def check_release(s, version):
 
     mouse_move(700, 600)
     p = s.start(win_folder + "\\nimbeck.exe")
-    tray = wait_window("tray window", timeout=30, name="Wine System Tray")
+    tray = wait_window("tray window", name="Wine System Tray")
     s.wait_idle()
     icons = wait_settled(lambda: shown_icons(s, tray, 4), what="the tray's icons")
     check("nimbeck from the ZIP shows the sample list's three icons", icons == [True, True, True, False],
@@ -67,8 +67,10 @@ def check_release(s, version):
 
     # The first entry, Computer: the larkspin beside nimbeck pops up its menu.
     point = tray_icon_point(tray, 0)
-    click(1, *point, repeat=2)
-    menu = wait_for(larkspin_menus, timeout=30, what="larkspin's menu", default=[None])[0]
+    try:
+        menu = double_click(s, point, larkspin_menus)[0]
+    except TimeoutError:
+        menu = None
     check("a double click opens larkspin from the ZIP with its menu at the pointer",
           menu is not None and (menu[3], menu[4]) == point, (menu, point))
     check("the menu lists Computer's drives", menu is not None and menu[6] >= 40, menu)
@@ -76,16 +78,16 @@ def check_release(s, version):
         s.wait_idle()
         keys("Escape")  # the pointer is on the menu's corner, where the menu came up
         s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
-        wait_for(lambda: not larkspin_menus(), timeout=15, what="larkspin gone", default=None)
+        wait_for(lambda: not larkspin_menus(), what="larkspin gone", default=None)
 
     # "Schließen", the upper item of the icon's menu, ends nimbeck: once larkspin has
     # gone and nimbeck waits for input.
-    wait_for(lambda: not s.processes("larkspin.exe"), timeout=15, what="larkspin ended", default=None)
+    wait_for(lambda: not s.processes("larkspin.exe"), what="larkspin ended", default=None)
     s.wait_idle()
     click(3, *tray_icon_point(tray, 0))
     code = None
     try:
-        nmenu = wait_window("nimbeck's menu", timeout=10, class_contains="nimbeck", on_screen=True)
+        nmenu = wait_window("nimbeck's menu", class_contains="nimbeck", on_screen=True)
         s.wait_idle()
         click(1, nmenu[3] + nmenu[5] // 2, nmenu[4] + nmenu[6] // 4)
         code = p.wait(20)

@@ -127,7 +127,7 @@ def soak_nimbeck(s, broadcasts, starts):
 
     mouse_move(700, 600)
     popen, _, err = start_traced(s, os.path.join(app, "nimbeck.exe"), [], "nimbeck")
-    tray = wait_window("the tray window", timeout=30, name="Wine System Tray")
+    tray = wait_window("the tray window", name="Wine System Tray")
     s.wait_idle()
     first = figures(s, "nimbeck.exe", err)
     show("at start", first)
@@ -216,7 +216,7 @@ def soak_larkspin_runs(s, runs):
         mouse_move(*at)
         p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
         try:
-            wait_window("the menu", timeout=30, class_contains="larkspin", at=at)
+            wait_window("the menu", class_contains="larkspin", at=at)
             s.wait_idle()
             keys("Escape")
             s.start(s.bin("tests/e2e/grabfocus.exe"))
