@@ -99,8 +99,10 @@ def check_deactivated_with_menu_up_ends(s):
     # Another program takes the foreground while the menu is still up: the menu goes
     # and the program ends, with no click or key needed.
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
-    code = p.ends_within(5)
+    # grabfocus takes the foreground as soon as it is up, for a moment: larkspin has ended
+    # by then, or very soon after (however long grabfocus took to start).
     g.wait(20)
+    code = p.ends_within(5)
     assert code == 0, "larkspin still running (or ended with %r) after losing activation" % code
     assert not on_screen_windows()
     assert not read_log(log)
@@ -113,8 +115,10 @@ def check_deactivated_with_submenu_up_ends(s):
     wait_for(lambda: len(on_screen_windows()) >= 2, what="submenu of Tools")
     s.wait_idle()
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
-    code = p.ends_within(5)
+    # grabfocus takes the foreground as soon as it is up, for a moment: larkspin has ended
+    # by then, or very soon after (however long grabfocus took to start).
     g.wait(20)
+    code = p.ends_within(5)
     assert code == 0, "larkspin still running (or ended with %r) after losing activation" % code
     assert not on_screen_windows()
     assert not read_log(log)
