@@ -112,8 +112,10 @@ def run_checks(checks, session=None):
                 with Session(session + name) as s:
                     run(s)
         except Exception as e:  # report every check, then fail as a whole
-            frame = traceback.extract_tb(e.__traceback__)[-1]
-            check(name, False, "%r at %s:%d" % (e, os.path.basename(frame.filename), frame.lineno))
+            # Where in the scenario it broke: the innermost line outside this module.
+            frames = [f for f in traceback.extract_tb(e.__traceback__) if f.filename != __file__]
+            where = frames[-1] if frames else traceback.extract_tb(e.__traceback__)[-1]
+            check(name, False, "%r at %s:%d" % (e, os.path.basename(where.filename), where.lineno))
             continue
         if _Tally.passed + _Tally.failed == before:
             check(name, True)
