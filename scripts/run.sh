@@ -18,7 +18,8 @@ out=${OUT_DIR:-$root/out}
 bash scripts/install-deps.sh
 
 echo "== build: mingw (x86_64)"
-cmake --preset mingw -B "$build" >/dev/null
+source scripts/configure.sh
+lark_configure mingw "$build"
 cmake --build "$build" -j"$(nproc)" --target larkspin nimbeck makeshortcut
 
 winpath() { printf 'Z:%s' "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")" | tr / '\\'; }
@@ -85,6 +86,22 @@ geometry() {
   xdotool getwindowgeometry --shell "$id" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/{printf "%s ", $2}'
 }
 
+# A screenshot once the screen has settled: taken again until two in a row hold the same
+# pixels (what a program was drawing is then on the screen).
+settled_shot() {
+  local file=$1 before=$1.before
+  import -window root "$before"
+  for _ in $(seq 1 50); do
+    import -window root "$file"
+    if cmp -s <(convert "$before" rgb:-) <(convert "$file" rgb:-); then
+      rm -f "$before"
+      return 0
+    fi
+    mv "$file" "$before"
+  done
+  mv "$before" "$file"
+}
+
 echo "== demonstration on $DISPLAY"
 xdotool mousemove --sync 640 600
 (cd "$system" && exec "$WINE" "$system/nimbeck.exe" </dev/null >"$out/nimbeck.log" 2>&1) &
@@ -101,8 +118,7 @@ if [ -z "$tray" ]; then
   exit 1
 fi
 read -r tx ty _ _ <<<"$tray"
-sleep 1
-import -window root "$out/nimbeck-icons.png"
+settled_shot "$out/nimbeck-icons.png"
 
 # The first icon is centred 10 pixels into the area; a double click starts larkspin.
 xdotool mousemove --sync $((tx + 10)) $((ty + 10)) click --repeat 2 --delay 80 1
@@ -117,9 +133,8 @@ for _ in $(seq 1 100); do
   [ -n "$menu" ] && break
   sleep 0.2
 done
-sleep 1
 shot=$out/larkspin-menu.png
-import -window root "$shot"
+settled_shot "$shot"
 if [ -n "$menu" ]; then
   echo "larkspin's menu is up at $menu (x y width height)"
 else

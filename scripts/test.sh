@@ -16,20 +16,18 @@ bash scripts/install-deps.sh
 echo "== format: every C and C++ file as .clang-format has it"
 bash scripts/check-format.sh
 
-configure() {  # preset, binary dir
-  cmake --preset "$1" -B "$2" -DCMAKE_BUILD_TYPE="$3" >/dev/null
-}
+source scripts/configure.sh
 
 echo "== build: native (platform-free code, sanitizers)"
-configure native "$build_root/native" Debug
+lark_configure native "$build_root/native"
 cmake --build "$build_root/native" -j"$(nproc)"
 
 echo "== build: mingw32 (i686, compile only)"
-configure mingw32 "$build_root/mingw32" Release
+lark_configure mingw32 "$build_root/mingw32"
 cmake --build "$build_root/mingw32" -j"$(nproc)"
 
 echo "== build: mingw (x86_64)"
-configure mingw "$build_root/mingw" Release
+lark_configure mingw "$build_root/mingw"
 cmake --build "$build_root/mingw" -j"$(nproc)"
 
 echo "== release: the ZIP (checked by the release tests below)"

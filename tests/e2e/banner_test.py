@@ -5,27 +5,13 @@ up without a banner."""
 import os
 import struct
 import sys
-import time
 
-from winebed import (Session, crop_rgb, keys, mouse_move, screenshot, visible_windows, wait_for)
+from winebed import SCREEN_WIDTH, check, keys, mouse_move, run_checks, visible_windows, wait_for
 
 KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
 MENU_AT = (300, 200)
 RED = (192, 0, 0)
 WHITE = (255, 255, 255)
-SCREEN_WIDTH = 1280
-
-passed = 0
-failed = 0
-
-
-def check(cond, what):
-    global passed, failed
-    if cond:
-        passed += 1
-    else:
-        failed += 1
-        print("FAILED:", what)
 
 
 def read_bmp24(path):
@@ -59,13 +45,18 @@ def write_bmp24(path, rows):
 
 def menu_window():
     """The popup menu: a window of the program on the screen that is not the error box."""
-    wins = [w for w in visible_windows(class_contains="larkspin")
-            if w[1] != "Larkspin" and w[3] < SCREEN_WIDTH and w[5] > 10 and w[6] > 10]
+    wins = [w for w in visible_windows(class_contains="larkspin", on_screen=True)
+            if w[1] != "Larkspin" and w[5] > 10 and w[6] > 10]
     return wins[0] if wins else None
 
 
+def menu_windows():
+    window = menu_window()
+    return [window] if window else []
+
+
 def error_box():
-    wins = [w for w in visible_windows(name="Larkspin") if w[3] < SCREEN_WIDTH and w[5] > 10 and w[6] > 10]
+    wins = [w for w in visible_windows(name="Larkspin", on_screen=True) if w[5] > 10 and w[6] > 10]
     return wins[0] if wins else None
 
 
@@ -101,23 +92,20 @@ def show_menu(s, name, settings=(), expect_error=False, items=12):
     p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(fixture(s, items))])
     box = None
     if expect_error:
-        box = wait_for(error_box, timeout=30, what="the Larkspin error box")
+        box = wait_for(error_box, what="the Larkspin error box")
         last_box[0] = box
-        check(menu_window() is None, name + ": no menu before the error box is closed")
+        check(name + ": no menu before the error box is closed", menu_window() is None)
         reader = s.start(s.bin("tests/e2e/banner_boxtext.exe"))
-        check(reader.wait(30) == 0, name + ": the box is a message box captioned Larkspin")
+        check(name + ": the box is a message box captioned Larkspin", reader.wait(30) == 0)
         box_text = reader.output().strip()
-        # Keys go to the window under the pointer.
+        # Keys go to the window under the pointer, and to the box once it waits for them.
         _, _, _, x, y, w, h = box
         mouse_move(x + w // 2, y + h // 2)
+        s.wait_idle()
         keys("Return")
         wait_for(lambda: error_box() is None, what="the error box to close")
         mouse_move(*MENU_AT)
-    win = wait_for(menu_window, timeout=30, what=name + ": the menu")
-    time.sleep(0.5)  # let the menu finish painting
-    shot = screenshot(s.file(name + ".png"))
-    _, _, _, x, y, w, h = win
-    pixels = crop_rgb(shot, x, y, w, h)
+    win, pixels = s.wait_shown(name + ": the menu", windows=menu_windows, tag=name)
     keys("Escape")
     return p, win, pixels, box_text if expect_error else None
 
@@ -137,114 +125,130 @@ def check_banner(name, pixels, picture, fill):
     line (shadow, then highlight) beside it over the margin's full height."""
     pw, ph = len(picture[0]), len(picture)
     corner = find_banner_bottom_left(pixels, picture[-1][0])
-    check(corner is not None, name + ": banner found")
+    check(name + ": banner found", corner is not None)
     if corner is None:
         return
     x0, yb = corner
     top = yb - ph + 1
     bad = [(x, y) for y in range(ph) for x in range(pw) if pixels[top + y][x0 + x] != picture[y][x]]
-    check(not bad, name + ": picture pixels (first differences %s)" % bad[:5])
+    check(name + ": picture pixels (first differences %s)" % bad[:5], not bad)
     # The margin's top: as far up as the shadow line runs.
     shadow = pixels[yb][x0 + pw]
     highlight = pixels[yb][x0 + pw + 1]
     margin_top = yb
     while margin_top > 0 and pixels[margin_top - 1][x0 + pw] == shadow:
         margin_top -= 1
-    check(margin_top <= 4 and yb >= len(pixels) - 5,
-          name + ": margin over the menu's height (rows %d..%d of %d)" % (margin_top, yb, len(pixels)))
-    check(shadow != highlight and all(pixels[y][x0 + pw + 1] == highlight for y in range(margin_top, yb + 1)),
-          name + ": shadow %s and highlight %s lines" % (shadow, highlight))
+    check(name + ": margin over the menu's height (rows %d..%d of %d)" % (margin_top, yb, len(pixels)),
+          margin_top <= 4 and yb >= len(pixels) - 5)
+    check(name + ": shadow %s and highlight %s lines" % (shadow, highlight),
+          shadow != highlight and all(pixels[y][x0 + pw + 1] == highlight for y in range(margin_top, yb + 1)))
     above = [pixels[y][x0 + x] for y in range(margin_top, top) for x in range(pw)]
-    check(len(above) > 0 and all(c == fill for c in above), name + ": fill %s above the picture" % (fill,))
+    check(name + ": fill %s above the picture" % (fill,), len(above) > 0 and all(c == fill for c in above))
     # The column after the line is the menu's own background, like the padding left of the margin.
-    check(x0 == 0 or pixels[yb][x0 + pw + 2] == pixels[yb][x0 - 1],
-          name + ": the column after the line is not painted")
+    check(name + ": the column after the line is not painted", x0 == 0 or pixels[yb][x0 + pw + 2] == pixels[yb][x0 - 1])
+
+
+# What one check finds and a later one compares with: the menu's width with the built-in
+# picture and without a banner.
+widths = {}
+
+
+def builtin_picture():
+    src = os.environ.get("LARK_SRC", os.path.join(os.path.dirname(__file__), "..", ".."))
+    return read_bmp24(os.path.join(src, "resources", "lkbitmap.bmp"))
+
+
+def check_no_key(s):
+    builtin = builtin_picture()
+    _, win, pixels, _ = show_menu(s, "nokey")
+    check("menu at the pointer: %s" % (win[3:5],), win[3:5] == MENU_AT)
+    check_banner("no key", pixels, builtin, WHITE)
+    widths["builtin"] = win[5]
+
+    # A menu lower than the picture shows the picture's lowest rows, standing on its bottom edge.
+    _, win, pixels, _ = show_menu(s, "short", items=3)
+    corner = find_banner_bottom_left(pixels, RED)
+    check("short menu (%d high) with the banner" % win[6], corner is not None and win[6] < 140)
+    if corner is not None:
+        x0, yb = corner
+        shadow = pixels[yb][x0 + 25]
+        margin_top = yb
+        while margin_top > 0 and pixels[margin_top - 1][x0 + 25] == shadow:
+            margin_top -= 1
+        shown = yb - margin_top + 1
+        bad = [(x, y) for y in range(shown) for x in range(25)
+               if pixels[margin_top + y][x0 + x] != builtin[140 - shown + y][x]]
+        check("short menu: the lowest %d rows of the picture (%s)" % (shown, bad[:5]), margin_top <= 4 and not bad)
+
+
+def check_file(s):
+    # 40 x 60 with a pattern and a blue-green top-left pixel.
+    rows = [[(10, 120, 200) if (x, y) == (0, 0) else ((x * 6) % 256, (y * 4) % 256, 90)
+             for x in range(40)] for y in range(60)]
+    path = s.file("banner.bmp")
+    write_bmp24(path, rows)
+    _, win, pixels, _ = show_menu(s, "file", [("Bitmap", "REG_SZ", s.winpath(path))])
+    check_banner("file picture", pixels, rows, (10, 120, 200))
+    wider = win[5] - widths["builtin"]
+    check("a wider picture makes a wider menu (%d)" % wider, wider == 40 - 25)
+    # With "Color" too, that colour is used: red in the lowest byte.
+    s.reg_add(KEY, "Color", "REG_SZ", "$FF")
+    _, win, pixels, _ = show_menu(s, "file_color")
+    check_banner("file picture with Color $FF", pixels, rows, (255, 0, 0))
+
+
+def check_off(s):
+    path = s.file("banner.bmp")
+    write_bmp24(path, [[RED] * 30 for _ in range(30)])
+    _, win, pixels, _ = show_menu(s, "off", [("ShowBorder", "REG_DWORD", "0"), ("Bitmap", "REG_SZ", s.winpath(path))])
+    widths["plain"] = win[5]
+    narrower = widths["builtin"] - widths["plain"]
+    check("no margin with ShowBorder 0 (%d narrower)" % narrower, narrower == 27)
+    check("no banner with ShowBorder 0", all(c != RED for row in pixels for c in row[:40]))
+
+
+def check_badfile(s):
+    path = s.file("broken.bmp")
+    with open(path, "wb") as f:
+        f.write(b"BM" + b"\0" * 40)
+    _, win, pixels, text = show_menu(s, "badfile", [("Bitmap", "REG_SZ", s.winpath(path))], expect_error=True)
+    check("error box text for a broken picture: %r" % text, text == "Bitmap image is not valid.")
+    check("menu without banner after the error (%d)" % win[5], win[5] == widths["plain"])
+
+
+def check_wrongtype(s):
+    cases = [
+        ("ShowBorder", "REG_BINARY", "0102030405", "Failed to get data for 'ShowBorder'"),
+        ("Color", "REG_DWORD", "255", "Invalid data type for 'Color'"),  # no "." after a quote
+        ("Color", "REG_SZ", "light red", "'light red' is not a valid integer value."),
+    ]
+    for value, kind, data, message in cases:
+        s.reg_delete(KEY)
+        _, win, pixels, text = show_menu(s, "wrong_" + value, [(value, kind, data)], expect_error=True)
+        check("error box text for %s %s %r: %r" % (value, kind, data, text), text == message)
+        check("menu without banner after the error (%d)" % win[5], win[5] == widths["plain"])
+
+
+def check_longcolor(s):
+    # 60,000 characters faulted after the box (the system's ANSI message box can't
+    # convert a text of more than 32,767); 1,000,000 made a box 7,000 pixels wide.
+    for length in (60000, 1000000):
+        s.reg_delete(KEY)
+        reg_import_string(s, KEY, "Color", "a" * length)
+        p, win, pixels, text = show_menu(s, "long_color_%d" % length, expect_error=True)
+        check("error box text for a Color of %d characters: %r" % (length, text[:200]),
+              text == "'%s...' is not a valid integer value." % ("a" * 64))
+        _, _, _, x, y, w, h = last_box[0]
+        check("the box fits the screen: x %d, width %d" % (x, w), 0 <= x and x + w <= SCREEN_WIDTH)
+        check("menu without banner after the error (%d)" % win[5], win[5] == widths["plain"])
+        s.start(s.bin("tests/e2e/grabfocus.exe"))
+        check("larkspin ends cleanly after the long Color value", p.wait(30) == 0)
 
 
 def main():
-    src = os.environ.get("LARK_SRC", os.path.join(os.path.dirname(__file__), "..", ".."))
-    builtin = read_bmp24(os.path.join(src, "resources", "lkbitmap.bmp"))
-
-    with Session("banner_nokey") as s:
-        _, win, pixels, _ = show_menu(s, "nokey")
-        check(win[3:5] == MENU_AT, "menu at the pointer: %s" % (win[3:5],))
-        check_banner("no key", pixels, builtin, WHITE)
-        width_builtin = win[5]
-
-        # A menu lower than the picture shows the picture's lowest rows, standing on its bottom edge.
-        _, win, pixels, _ = show_menu(s, "short", items=3)
-        corner = find_banner_bottom_left(pixels, RED)
-        check(corner is not None and win[6] < 140, "short menu (%d high) with the banner" % win[6])
-        if corner is not None:
-            x0, yb = corner
-            shadow = pixels[yb][x0 + 25]
-            margin_top = yb
-            while margin_top > 0 and pixels[margin_top - 1][x0 + 25] == shadow:
-                margin_top -= 1
-            shown = yb - margin_top + 1
-            bad = [(x, y) for y in range(shown) for x in range(25)
-                   if pixels[margin_top + y][x0 + x] != builtin[140 - shown + y][x]]
-            check(margin_top <= 4 and not bad, "short menu: the lowest %d rows of the picture (%s)" % (shown, bad[:5]))
-
-    with Session("banner_file") as s:
-        # 40 x 60 with a pattern and a blue-green top-left pixel.
-        rows = [[(10, 120, 200) if (x, y) == (0, 0) else ((x * 6) % 256, (y * 4) % 256, 90)
-                 for x in range(40)] for y in range(60)]
-        path = s.file("banner.bmp")
-        write_bmp24(path, rows)
-        _, win, pixels, _ = show_menu(s, "file", [("Bitmap", "REG_SZ", s.winpath(path))])
-        check_banner("file picture", pixels, rows, (10, 120, 200))
-        check(win[5] - width_builtin == 40 - 25, "a wider picture makes a wider menu (%d)" % (win[5] - width_builtin))
-        # With "Color" too, that colour is used: red in the lowest byte.
-        s.reg_add(KEY, "Color", "REG_SZ", "$FF")
-        _, win, pixels, _ = show_menu(s, "file_color")
-        check_banner("file picture with Color $FF", pixels, rows, (255, 0, 0))
-
-    with Session("banner_off") as s:
-        path = s.file("banner.bmp")
-        write_bmp24(path, [[RED] * 30 for _ in range(30)])
-        _, win, pixels, _ = show_menu(s, "off", [("ShowBorder", "REG_DWORD", "0"), ("Bitmap", "REG_SZ", s.winpath(path))])
-        width_plain = win[5]
-        check(width_builtin - width_plain == 27, "no margin with ShowBorder 0 (%d narrower)" % (width_builtin - width_plain))
-        check(all(c != RED for row in pixels for c in row[:40]), "no banner with ShowBorder 0")
-
-    with Session("banner_badfile") as s:
-        path = s.file("broken.bmp")
-        with open(path, "wb") as f:
-            f.write(b"BM" + b"\0" * 40)
-        _, win, pixels, text = show_menu(s, "badfile", [("Bitmap", "REG_SZ", s.winpath(path))], expect_error=True)
-        check(text == "Bitmap image is not valid.", "error box text for a broken picture: %r" % text)
-        check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
-
-    with Session("banner_wrongtype") as s:
-        cases = [
-            ("ShowBorder", "REG_BINARY", "0102030405", "Failed to get data for 'ShowBorder'"),
-            ("Color", "REG_DWORD", "255", "Invalid data type for 'Color'"),  # no "." after a quote
-            ("Color", "REG_SZ", "light red", "'light red' is not a valid integer value."),
-        ]
-        for value, kind, data, message in cases:
-            s.reg_delete(KEY)
-            _, win, pixels, text = show_menu(s, "wrong_" + value, [(value, kind, data)], expect_error=True)
-            check(text == message, "error box text for %s %s %r: %r" % (value, kind, data, text))
-            check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
-
-    with Session("banner_longcolor") as s:
-        # 60,000 characters faulted after the box (the system's ANSI message box can't
-        # convert a text of more than 32,767); 1,000,000 made a box 7,000 pixels wide.
-        for length in (60000, 1000000):
-            s.reg_delete(KEY)
-            reg_import_string(s, KEY, "Color", "a" * length)
-            p, win, pixels, text = show_menu(s, "long_color_%d" % length, expect_error=True)
-            check(text == "'%s...' is not a valid integer value." % ("a" * 64),
-                  "error box text for a Color of %d characters: %r" % (length, text[:200]))
-            _, _, _, x, y, w, h = last_box[0]
-            check(0 <= x and x + w <= SCREEN_WIDTH, "the box fits the screen: x %d, width %d" % (x, w))
-            check(win[5] == width_plain, "menu without banner after the error (%d)" % win[5])
-            s.start(s.bin("tests/e2e/grabfocus.exe"))
-            check(p.wait(30) == 0, "larkspin ends cleanly after the long Color value")
-
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    checks = [("nokey", check_no_key), ("file", check_file), ("off", check_off), ("badfile", check_badfile),
+              ("wrongtype", check_wrongtype), ("longcolor", check_longcolor)]
+    return run_checks(checks, session="banner_")
 
 
 if __name__ == "__main__":

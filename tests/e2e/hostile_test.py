@@ -12,31 +12,21 @@ import os
 import random
 import shutil
 import sys
-import time
 
-from winebed import keys, mouse_move, read_log, run_checks, visible_windows, wait_for
+from winebed import keys, read_log, run_checks, start_larkspin, wait_no_window
 
-SCREEN_WIDTH = 1280
 # The longest command line the system takes, without its terminating zero.
 COMMAND_LINE_LIMIT = 32766
-
-
-def on_screen_windows():
-    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
 
 
 def expect_empty_menu(s, exe, argument, at, what):
     """Starts exe with the one argument; the menu must hold only "(Leer)" (one row) at
     the pointer, and the program must end with 0 once another program takes activation."""
-    mouse_move(*at)
-    p = s.start(exe, [argument])
     # Generous: this waits for a hang to show, it measures nothing.
-    menu = wait_for(lambda: [w for w in on_screen_windows() if (w[3], w[4]) == at], timeout=60,
-                    what=what + ": the menu at the pointer")[0]
+    p, menu = start_larkspin(s, [argument], at, exe=exe, what=what + ": the menu at the pointer")
     assert menu[6] < 40, "%s: one row only: %s" % (what, menu)
-    time.sleep(0.3)
     keys("Escape")
-    wait_for(lambda: not on_screen_windows(), what=what + ": the menu gone")
+    wait_no_window(what + ": the menu gone", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     rc = p.wait(30)
     assert rc == 0, "%s: exit code %s" % (what, rc)
@@ -110,7 +100,7 @@ def check_command_line_at_the_limit(s):
 
 def main():
     checks = [check_many_unnamed_items, check_command_line_at_the_limit]
-    return run_checks("hostile_", checks)
+    return run_checks(checks, session="hostile_")
 
 
 if __name__ == "__main__":

@@ -9,21 +9,13 @@ program's message loop runs again, so it can't be seen during the work from outs
 import os
 import shutil
 import sys
-import time
 
-from winebed import keys, mouse_move, read_log, run_checks, visible_windows, wait_for
-
-SCREEN_WIDTH = 1280
-
-
-def on_screen_windows():
-    """Mapped windows of larkspin that lie on the screen (the form itself is beyond its
-    right edge)."""
-    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
+from winebed import (keys, on_screen, row_colours, run_checks, start_larkspin, wait_for, wait_no_window,
+                     wait_records)
 
 
 def menu_at(x, y):
-    wins = [w for w in on_screen_windows() if (w[3], w[4]) == (x, y)]
+    wins = on_screen("larkspin", at=(x, y))
     return wins[0] if wins else None
 
 
@@ -42,26 +34,22 @@ def fixture(s, count, recorder_in_big=False):
 
 
 def start_menu(s, top, x, y):
-    mouse_move(x, y)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-    wait_for(lambda: menu_at(x, y), what="menu at the pointer")
-    time.sleep(0.3)
-    return p
+    return start_larkspin(s, [s.winpath(top)], (x, y))
 
 
 def check_big_submenu_opens_and_starts_its_last_entry(s):
     top, log = fixture(s, 4000, recorder_in_big=True)
-    p = start_menu(s, top, 200, 150)
+    p, _ = start_menu(s, top, 200, 150)
     keys("Down", "Right")
     # The submenu of Big: a second menu window, as tall as the screen allows.
-    wait_for(lambda: [w for w in on_screen_windows() if w[4] >= 0 and w[6] > 200], timeout=240,
+    wait_for(lambda: [w for w in on_screen("larkspin") if w[4] >= 0 and w[6] > 200], timeout=240,
              what="submenu of Big")
-    time.sleep(0.3)
+    s.wait_idle(timeout=120)
     # Up from the first entry goes round to the last one: the recorder, after the files.
     keys("Up", "Return")
-    records = wait_for(lambda: read_log(log), timeout=30, what="the recorder started by the shell")
+    records = wait_records(log, what="the recorder started by the shell")
     assert len(records) == 1, records
-    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    wait_no_window("menu closed", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(20) == 0
 
@@ -70,26 +58,30 @@ def check_escape_stops_a_big_submenu(s):
     # So many entries that making their submenu takes a minute or more under Wine: only
     # a stopped one lets the menu answer the next keys within the waits below.
     top, log = fixture(s, 20000)
-    p = start_menu(s, top, 300, 250)
+    p, menu = start_menu(s, top, 300, 250)
+    used = p.cpu_seconds()
     keys("Down", "Right")
-    # Long enough for the work to have begun (a press from before it is not for it).
-    time.sleep(1.5)
+    # The work has begun once the program keeps the processor busy: an Escape from
+    # before it would not be for it.
+    wait_for(lambda: p.cpu_seconds() - used >= 0.3, what="the reading of Big under way")
     keys("Escape")
-    # The menu is still up and answers: the next item is chosen and started.
-    time.sleep(0.5)
+    # The menu is still up and answers: Down selects the recorder, which is chosen and started.
+    before = row_colours(s, menu, 2)[1]
+    keys("Down")
+    wait_for(lambda: row_colours(s, menu, 2)[1] != before, what="the recorder's row selected")
     assert menu_at(300, 250)
-    keys("Down", "Return")
-    records = wait_for(lambda: read_log(log), what="the recorder started by the shell")
+    keys("Return")
+    records = wait_records(log, what="the recorder started by the shell")
     assert len(records) == 1, records
-    assert not [w for w in on_screen_windows() if w[6] > 200], "the submenu of Big was shown"
-    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    assert not [w for w in on_screen("larkspin") if w[6] > 200], "the submenu of Big was shown"
+    wait_no_window("menu closed", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(20) == 0
 
 
 def main():
     checks = [check_big_submenu_opens_and_starts_its_last_entry, check_escape_stops_a_big_submenu]
-    return run_checks("larkspin_", checks)
+    return run_checks(checks, session="larkspin_")
 
 
 if __name__ == "__main__":

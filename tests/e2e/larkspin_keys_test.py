@@ -18,7 +18,9 @@ afterwards. A plain right click still chooses the item.
 A name outside the Western code page (\u0416 finding \u0436\u0443\u043a) is typed in a
 check of its own (typing_wide).
 
---only NAME runs one check (typing, empty_marker, ...).
+--part typing runs the typing checks (typing, empty_marker, typing_wide), --part context
+the context-menu ones: CTest runs them as two entries, each well within its time limit on
+a loaded machine. --only NAME runs one check (typing, empty_marker, ...).
 
 --shots DIR saves the screenshots of the context menu (folder menu, context menu,
 properties) as small PNG files in DIR."""
@@ -28,10 +30,9 @@ import subprocess
 import sys
 import time
 
-from winebed import (CONVERT, click, crop_rgb, keys, mouse_move, read_log, run_checks, screenshot,
-                     visible_windows, wait_for, xdotool)
+from winebed import (CONVERT, click, crop_rgb, keys, mouse_move, on_screen, read_log, run_checks, screenshot,
+                     selected_row, start_larkspin, wait_for, xdotool)
 
-SCREEN_WIDTH = 1280
 AT = (200, 150)  # where the pointer stands when larkspin starts: the menu's top-left corner
 PAUSE = 1.4  # longer than the typing pause that starts a new prefix
 ROW = 20  # an item's height at 96 dpi with small icons
@@ -39,38 +40,24 @@ ROW = 20  # an item's height at 96 dpi with small icons
 
 def menus():
     """Mapped menu windows of larkspin on the screen (its form lies beyond the right
-    edge), as (id, name, class, x, y, w, h)."""
-    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH and not w[1]]
+    edge; its boxes and sheets have names), as (id, name, class, x, y, w, h)."""
+    return on_screen("larkspin", unnamed=True)
 
 
 def named_window(name):
-    wins = [w for w in visible_windows(class_contains="larkspin") if w[1] == name]
+    wins = on_screen("larkspin", name=name)
     return wins[0] if wins else None
-
-
-def selected_row(s, menu, rows):
-    """The row of a menu drawn selected: the one whose right end differs from the
-    others' (the menu's own colour); None when not exactly one does."""
-    _, _, _, x, y, w, _h = menu
-    shot = screenshot(s.file("rows.png"))
-    colours = [crop_rgb(shot, x + w - 6, y + 2 + ROW * k + 4, 1, 1)[0][0] for k in range(rows)]
-    common = max(set(colours), key=colours.count)
-    odd = [k for k, colour in enumerate(colours) if colour != common]
-    return odd[0] if len(odd) == 1 else None
 
 
 def folder_menu_at(place, exclude=()):
     """The one menu window at place that is none of exclude (ids)."""
-    wins = [m for m in menus() if (m[3], m[4]) == place and m[0] not in exclude]
+    wins = on_screen("larkspin", unnamed=True, at=place, exclude=exclude)
     return wins[0] if len(wins) == 1 else None
 
 
 def start(s, folder):
-    mouse_move(*AT)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    wait_for(lambda: [m for m in menus() if (m[3], m[4]) == AT], what="menu at the pointer")
-    time.sleep(0.4)
-    return p
+    """larkspin on folder with its menu at AT, once the program waits for input in it."""
+    return start_larkspin(s, [s.winpath(folder)], AT)[0]
 
 
 def end(s, p):
@@ -89,8 +76,9 @@ def started(folder):
     return sorted(found)
 
 
-def type_steps(steps, s=None):
-    """Keys; "pause" waits past the typing pause; "menus:N" waits for N menu windows;
+def type_steps(s, steps):
+    """Keys; "pause" lets the typing pause go by (a time the program measures, so a
+    time here too); "menus:N" waits for N menu windows, shown and taking keys;
     ("until", key, row) presses key until the top level's row is selected (at most three
     times: Wine drops a key that xdotool had to map first now and then)."""
     for step in steps:
@@ -98,12 +86,11 @@ def type_steps(steps, s=None):
             _, key, row = step
             for _try in range(3):
                 keys(key)
-                try:
-                    wait_for(lambda: selected_row(s, folder_menu_at(AT), TYPING_ROWS) == row, timeout=3,
-                             what="row %d selected" % row)
+                # Taken in and drawn, or dropped: only then is it pressed again.
+                s.wait_idle()
+                if wait_for(lambda: selected_row(s, folder_menu_at(AT), TYPING_ROWS) == row, timeout=3,
+                            what="row %d selected" % row, default=None):
                     break
-                except TimeoutError:
-                    continue
             else:
                 raise TimeoutError("%s never selected row %d" % (key, row))
         elif step == "pause":
@@ -111,7 +98,7 @@ def type_steps(steps, s=None):
         elif step.startswith("menus:"):
             count = int(step[6:])
             wait_for(lambda: len(menus()) >= count, what="%d menus" % count)
-            time.sleep(0.3)
+            s.wait_idle()
         else:
             keys(step)
 
@@ -163,9 +150,10 @@ def check_typing(s, cases):
             os.remove(os.path.join(top, log + ".log"))
         p = start(s, top)
         try:
-            type_steps(steps, s)
-            wait_for(lambda: started(top), timeout=10, what="a started program")
-            time.sleep(0.3)
+            type_steps(s, steps)
+            wait_for(lambda: started(top), what="a started program")
+            # Everything the keys set going has ended: one program, and only that one, started.
+            s.wait_idle()
             if started(top) != [expected]:
                 failures.append("%s: started %s, not %s" % (name, started(top), expected))
         except Exception as e:
@@ -184,13 +172,11 @@ def check_typing_wide(s):
         # One match: the key chooses it. Wine now and then drops a key that xdotool has to
         # map first: pressed again (at most three times) until the program has started.
         for _try in range(3):
-            type_steps(steps, s)
-            try:
-                wait_for(lambda: started(top), timeout=4, what=expected + " started")
+            type_steps(s, steps)
+            s.wait_idle()
+            if wait_for(lambda: started(top), timeout=4, what=expected + " started", default=None):
                 break
-            except TimeoutError:
-                continue
-        time.sleep(0.3)
+        s.wait_idle()
         assert started(top) == [expected], (started(top), expected)
         end(s, p)
 
@@ -209,16 +195,13 @@ def check_empty_marker_never_selected(s):
         return crop_rgb(screenshot(s.file(name)), *row)
 
     unselected = row_pixels("leer0.png")
-    for key in ["parenleft", "L", "e", "pause", "l", "pause", "parenleft"]:
-        if key == "pause":
-            time.sleep(PAUSE)
-        else:
-            keys(key)
-    time.sleep(0.8)
+    type_steps(s, ["parenleft", "L", "e", "pause", "l", "pause", "parenleft"])
+    # Every key taken in and its effect drawn.
+    s.wait_idle()
     assert row_pixels("leer1.png") == unselected, "typing selected (Leer)"
     assert p.running() and menus(), "typing over (Leer) closed the menu"
     keys("Down")
-    wait_for(lambda: row_pixels("leer2.png") != unselected, timeout=5, what="Down selecting (Leer)")
+    wait_for(lambda: row_pixels("leer2.png") != unselected, what="Down selecting (Leer)")
     keys("Escape")
     wait_for(lambda: not menus(), what="menu closed")
     end(s, p)
@@ -232,11 +215,10 @@ def check_empty_marker_never_selected(s):
     banana = wait_for(lambda: [m for m in menus() if m[3] > AT[0] + 100], what="Banana's submenu")[0]
     mouse_move(banana[3] + 40, banana[4] + 12)
     leer = wait_for(lambda: [m for m in menus() if m[3] > banana[3] + 20], what="Empty's submenu")[0]
-    time.sleep(0.5)
+    s.wait_idle()
     highlight = crop_rgb(screenshot(s.file("empty0.png")), banana[3] + banana[5] - 30, banana[4] + 12, 1, 1)[0][0]
-    for key in ["parenleft", "L", "l"]:
-        keys(key)
-    time.sleep(0.8)
+    keys("parenleft", "L", "l")
+    s.wait_idle()
     shot = screenshot(s.file("empty1.png"))
     pixels = [px for row in crop_rgb(shot, leer[3], leer[4], leer[5], leer[6]) for px in row]
     assert highlight not in pixels, ("(Leer) was selected", highlight)
@@ -334,7 +316,7 @@ def check_shift_f10_escape_returns(s):
     wait_for(lambda: selected_row(s, back, 3) == 0, what="Folder selected again")
     keys("Right")
     sub = wait_for(lambda: [m for m in menus() if m[3] > AT[0] + 50], what="Folder's submenu")[0]
-    time.sleep(0.3)  # the submenu opened with its first item, inner.exe, selected
+    s.wait_idle()  # the submenu opened with its first item, inner.exe, selected
     before = menus()
     keys("shift+F10")
     ctx = wait_for(lambda: new_menu(before), what="context menu of inner.exe")
@@ -356,7 +338,8 @@ def check_shift_right_click_and_properties(s, shots=None):
     # Rows: Folder, scratch.txt, tool.exe.
     row = (folder_menu[3] + folder_menu[5] // 2, folder_menu[4] + 3 + 2 * ROW + ROW // 2)
     mouse_move(*row)
-    time.sleep(0.4)
+    wait_for(lambda: selected_row(s, folder_menu, 3) == 2, what="tool.exe selected under the pointer")
+    s.wait_idle()
     save_shot(shots, "context-menu-1.png", (AT[0] - 10, AT[1] - 10, folder_menu[5] + 20, folder_menu[6] + 20))
     before = menus()
     xdotool("keydown", "shift")
@@ -366,19 +349,21 @@ def check_shift_right_click_and_properties(s, shots=None):
         xdotool("keyup", "shift")
     ctx = wait_for(lambda: new_menu(before), what="context menu at the pointer")
     assert (ctx[3], ctx[4]) == row, (ctx, row)
-    time.sleep(0.3)
+    s.wait_idle()
     save_shot(shots, "context-menu-2.png", (AT[0] - 10, AT[1] - 10, ctx[3] + ctx[5] - AT[0] + 20,
                                              max(folder_menu[6], ctx[4] + ctx[6] - AT[1]) + 20))
     assert not started(top), "the right click with Shift chose the item"
     keys("p")  # "&Properties"
     sheet = wait_for(lambda: named_window("Properties for tool.exe"), what="the property sheet")
-    time.sleep(0.5)
+    s.wait_idle()
     save_shot(shots, "context-menu-3.png", (sheet[3], sheet[4], min(sheet[5], 460), min(sheet[6], 420)))
     # Another program takes activation: larkspin stays while its sheet is open.
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
     g.wait(20)
-    time.sleep(1.0)
-    assert p.running(), "larkspin ended under its property sheet"
+    # The loss of activation has been dealt with; the program must not end meanwhile,
+    # nor in the moments after.
+    s.wait_idle()
+    assert p.ends_within(1.0) is None, "larkspin ended under its property sheet"
     assert named_window("Properties for tool.exe")
     mouse_move(sheet[3] + sheet[5] // 2, sheet[4] + sheet[6] // 2)
     keys("Escape")
@@ -401,19 +386,27 @@ def main():
     shots = None
     if "--shots" in args:
         shots = os.path.abspath(args[args.index("--shots") + 1])
-    checks = [
-        ("typing", lambda s: check_typing(s, TYPING_CASES)),
-        ("empty_marker", check_empty_marker_never_selected),
-        ("apps_key_and_delete", check_apps_key_and_delete),
-        ("shift_f10_escape_returns", check_shift_f10_escape_returns),
-        ("shift_right_click_and_properties", lambda s: check_shift_right_click_and_properties(s, shots)),
-        ("plain_right_click_chooses", check_plain_right_click_chooses),
-        ("typing_wide", check_typing_wide),
-    ]
+    parts = {
+        "typing": [
+            ("typing", lambda s: check_typing(s, TYPING_CASES)),
+            ("empty_marker", check_empty_marker_never_selected),
+            ("typing_wide", check_typing_wide),
+        ],
+        "context": [
+            ("apps_key_and_delete", check_apps_key_and_delete),
+            ("shift_f10_escape_returns", check_shift_f10_escape_returns),
+            ("shift_right_click_and_properties", lambda s: check_shift_right_click_and_properties(s, shots)),
+            ("plain_right_click_chooses", check_plain_right_click_chooses),
+        ],
+    }
+    if "--part" in args:
+        checks = parts[args[args.index("--part") + 1]]
+    else:
+        checks = parts["typing"] + parts["context"]
     if "--only" in args:  # one check by name, when working on it
         only = args[args.index("--only") + 1]
         checks = [c for c in checks if c[0] == only]
-    return run_checks("larkspin_keys_", checks)
+    return run_checks(checks, session="larkspin_keys_")
 
 
 if __name__ == "__main__":

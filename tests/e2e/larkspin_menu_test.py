@@ -6,22 +6,23 @@ program takes activation; folders deeper than the classic path limit list their 
 import os
 import shutil
 import sys
-import time
 
-from winebed import click, keys, mouse_move, read_log, run_checks, visible_windows, wait_for
-
-SCREEN_WIDTH = 1280
+from winebed import (click, keys, mouse_move, on_screen, read_log, run_checks, start_larkspin, wait_for,
+                     wait_no_window, wait_records)
 
 
 def on_screen_windows():
-    """Mapped windows of larkspin that lie on the screen (the form itself is beyond its
-    right edge)."""
-    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
+    """Mapped windows of larkspin that lie on the screen (its menus)."""
+    return on_screen("larkspin")
 
 
 def menu_at(x, y):
-    wins = [w for w in on_screen_windows() if (w[3], w[4]) == (x, y)]
+    wins = on_screen("larkspin", at=(x, y))
     return wins[0] if wins else None
+
+
+def start_menu(s, folder, x, y):
+    return start_larkspin(s, [s.winpath(folder)], (x, y))
 
 
 def fixture(s):
@@ -35,52 +36,46 @@ def fixture(s):
 
 def check_keys_choose_and_shell_starts(s):
     top, log = fixture(s)
-    mouse_move(200, 150)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-    menu = wait_for(lambda: menu_at(200, 150), what="menu at the pointer")
+    p, menu = start_menu(s, top, 200, 150)
     assert menu[5] > 10 and menu[6] > 10, menu
-    time.sleep(0.3)
     keys("Down", "Right")
     # The submenu of Tools is read when it opens: a second menu window to the right.
     wait_for(lambda: len(on_screen_windows()) >= 2, what="submenu of Tools")
     keys("Return")
-    records = wait_for(lambda: read_log(log), what="the recorder started by the shell")
+    records = wait_records(log, what="the recorder started by the shell")
     assert len(records) == 1, records
     assert records[0]["cmdline"].lower().find("rec.exe") >= 0, records
     # The chosen item closed the menu; the program ends once it loses activation.
-    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    wait_no_window("menu closed", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(20) == 0
 
 
 def check_mouse_opens_submenu_and_chooses(s):
     top, log = fixture(s)
-    mouse_move(300, 250)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-    menu = wait_for(lambda: menu_at(300, 250), what="menu at the pointer")
+    p, menu = start_menu(s, top, 300, 250)
     _, _, _, x, y, w, h = menu
     # Resting on Tools opens its submenu; a click on its only item chooses it.
     mouse_move(x + w // 2, y + h // 2)
     sub = wait_for(lambda: [m for m in on_screen_windows() if m[3] >= x + w - 5], what="submenu of Tools")[0]
     _, _, _, sx, sy, sw, sh = sub
     click(1, sx + sw // 2, sy + sh // 2)
-    records = wait_for(lambda: read_log(log), what="the recorder started by the shell")
+    records = wait_records(log, what="the recorder started by the shell")
     assert len(records) == 1, records
-    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    wait_no_window("menu closed", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(20) == 0
 
 
 def check_escape_keeps_running_until_deactivated(s):
     top, log = fixture(s)
-    mouse_move(400, 300)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-    wait_for(lambda: menu_at(400, 300), what="menu at the pointer")
-    time.sleep(0.3)
+    p, _ = start_menu(s, top, 400, 300)
     keys("Escape")
-    wait_for(lambda: not on_screen_windows(), what="menu gone after Escape")
-    time.sleep(1.5)
-    assert p.running(), "larkspin ended although nothing else became active"
+    wait_no_window("menu gone after Escape", class_contains="larkspin", on_screen=True)
+    # The program has done what Escape asks of it once it waits for input again; it must
+    # not end meanwhile, nor in the moments after.
+    s.wait_idle()
+    assert p.ends_within(1.5) is None, "larkspin ended although nothing else became active"
     assert not on_screen_windows()
     assert not read_log(log)
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
@@ -89,36 +84,25 @@ def check_escape_keeps_running_until_deactivated(s):
 
 
 def check_unresolvable_root_shows_one_item(s):
-    mouse_move(600, 400)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(s.file("no such folder"))])
-    menu = wait_for(lambda: menu_at(600, 400), what="menu at the pointer")
+    p, menu = start_menu(s, s.file("no such folder"), 600, 400)
     # One item, "(Leer)": a single row's height.
     assert menu[6] < 40, menu
     keys("Escape")
-    wait_for(lambda: not on_screen_windows(), what="menu gone")
+    wait_no_window("menu gone", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(20) == 0
 
 
-def ends_soon(p, seconds=5):
-    """The exit code when the program ends within seconds, else None."""
-    try:
-        return p.wait(seconds)
-    except TimeoutError:
-        return None
-
-
 def check_deactivated_with_menu_up_ends(s):
     top, log = fixture(s)
-    mouse_move(250, 200)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-    wait_for(lambda: menu_at(250, 200), what="menu at the pointer")
-    time.sleep(0.3)
+    p, _ = start_menu(s, top, 250, 200)
     # Another program takes the foreground while the menu is still up: the menu goes
     # and the program ends, with no click or key needed.
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
-    code = ends_soon(p)
+    # grabfocus takes the foreground as soon as it is up, for a moment: larkspin has ended
+    # by then, or very soon after (however long grabfocus took to start).
     g.wait(20)
+    code = p.ends_within(5)
     assert code == 0, "larkspin still running (or ended with %r) after losing activation" % code
     assert not on_screen_windows()
     assert not read_log(log)
@@ -126,15 +110,15 @@ def check_deactivated_with_menu_up_ends(s):
 
 def check_deactivated_with_submenu_up_ends(s):
     top, log = fixture(s)
-    mouse_move(250, 200)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-    wait_for(lambda: menu_at(250, 200), what="menu at the pointer")
-    time.sleep(0.3)
+    p, _ = start_menu(s, top, 250, 200)
     keys("Down", "Right")
     wait_for(lambda: len(on_screen_windows()) >= 2, what="submenu of Tools")
+    s.wait_idle()
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
-    code = ends_soon(p)
+    # grabfocus takes the foreground as soon as it is up, for a moment: larkspin has ended
+    # by then, or very soon after (however long grabfocus took to start).
     g.wait(20)
+    code = p.ends_within(5)
     assert code == 0, "larkspin still running (or ended with %r) after losing activation" % code
     assert not on_screen_windows()
     assert not read_log(log)
@@ -158,17 +142,15 @@ def check_deep_folders_list_their_items(s):
             f.write("x")
     with open(os.path.join(path, "other.txt"), "w") as f:
         f.write("x")
-    mouse_move(20, 20)
-    p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-    wait_for(lambda: menu_at(20, 20), what="menu at the pointer")
-    time.sleep(0.3)
+    p, _ = start_menu(s, top, 20, 20)
     keys("Down")
     for level in range(1, levels + 1):
         # Right opens the selected folder's submenu and selects its first item, the next
         # level's folder.
         keys("Right")
         wait_for(lambda: len(on_screen_windows()) >= level + 1, what="the submenu of level %d" % level)
-    time.sleep(0.5)
+    # The last submenu is read and shown: nothing more opens.
+    s.wait_idle()
     menus = on_screen_windows()
     assert len(menus) == levels + 1, menus
     top_menu = menu_at(20, 20)
@@ -185,7 +167,7 @@ def main():
               check_unresolvable_root_shows_one_item,
               check_deactivated_with_menu_up_ends, check_deactivated_with_submenu_up_ends,
               check_deep_folders_list_their_items]
-    return run_checks("larkspin_", checks)
+    return run_checks(checks, session="larkspin_")
 
 
 if __name__ == "__main__":

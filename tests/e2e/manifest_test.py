@@ -7,36 +7,18 @@ a common control that version 6 draws in the visual style."""
 import os
 import shutil
 import sys
-import time
 
-from winebed import (Session, click, crop_rgb, keys, mouse_move, screenshot, visible_windows, wait_for)
+from winebed import (Session, check, click, grab, keys, mouse_move, nimbeck_folder, on_screen, run_checks, tray_icon_colours,
+                     tray_icon_point, tray_window, tray_windows, wait_for, wait_settled, wait_window)
 
-SCREEN_WIDTH = 1280
 KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
-
-passed = 0
-failed = 0
+RED = (224, 0, 0)
 
 
-def check(name, condition, detail=""):
-    global passed, failed
-    if condition:
-        passed += 1
-        print("ok   " + name)
-    else:
-        failed += 1
-        print("FAIL " + name + ("  " + str(detail) if detail else ""))
-
-
-def on_screen(class_contains):
-    return [w for w in visible_windows(class_contains=class_contains) if w[3] < SCREEN_WIDTH and w[1] != "nimbeckmainform"]
-
-
-def grab(s, window, tag):
-    """The window's place and its pixels."""
-    _, _, _, x, y, w, h = window
-    shot = screenshot(s.file(tag + ".png"))
-    return (x, y, w, h), crop_rgb(shot, x, y, w, h)
+def shown(s, what, tag, windows, ready=None):
+    """The window that windows() finds, once drawn: its place and its pixels."""
+    window, pixels = s.wait_shown(what, windows=windows, ready=ready, tag=tag)
+    return tuple(window[3:7]), pixels
 
 
 def differing_pixels(a, b):
@@ -68,95 +50,90 @@ def larkspin_menu(s, exe, top, tag):
     that item (the folder Docs)."""
     mouse_move(300, 200)
     p = s.start(exe, [s.winpath(top)])
-    wait_for(lambda: [w for w in on_screen("larkspin") if (w[3], w[4]) == (300, 200)], what="menu")
-    time.sleep(1.0)
-    menu = [w for w in on_screen("larkspin") if (w[3], w[4]) == (300, 200)][0]
-    shown = grab(s, menu, tag + "-menu")
+    menu = shown(s, "menu", tag + "-menu", lambda: on_screen("larkspin", at=(300, 200)))
     keys("Down")
-    time.sleep(0.5)
-    highlighted = grab(s, menu, tag + "-highlight")
+    s.wait_idle()
+    highlighted = menu[0], wait_settled(lambda: grab(s, menu[0], tag + "-highlight"), lambda pixels: pixels != menu[1],
+                                        what="the first item highlighted")
     keys("Right")
-    sub = wait_for(lambda: [w for w in on_screen("larkspin") if w[3] > 300], what="submenu")[0]
-    time.sleep(0.5)
-    submenu = grab(s, sub, tag + "-submenu")
+    submenu = shown(s, "submenu", tag + "-submenu", lambda: [w for w in on_screen("larkspin") if w[3] > 300])
     keys("Escape", "Escape")
     s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
     p.wait(30)
-    return shown, highlighted, submenu
+    return menu, highlighted, submenu
 
 
 def larkspin_error_box(s, exe, tag):
     mouse_move(300, 200)
     p = s.start(exe, [s.winpath(s.file("menu root"))])
-    box = wait_for(lambda: visible_windows(name="Larkspin"), timeout=30, what="error box")[0]
-    time.sleep(1.0)
-    shown = grab(s, box, tag + "-box")
-    mouse_move(box[3] + box[5] // 2, box[4] + box[6] // 2)
+    box = shown(s, "error box", tag + "-box", lambda: on_screen("larkspin", name="Larkspin"))
+    x, y, w, h = box[0]
+    mouse_move(x + w // 2, y + h // 2)
     keys("Return")
-    wait_for(lambda: [w for w in on_screen("larkspin") if (w[3], w[4]) == (300, 200)], what="menu after the box")
+    wait_window("menu after the box", class_contains="larkspin", at=(300, 200))
     mouse_move(300, 200)  # on the menu's border: keys go to the menu
+    s.wait_idle()
     keys("Escape")
     s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
     p.wait(30)
-    return shown
+    return box
 
 
 def nimbeck_tray(s, exe, tag):
-    app = os.path.join(s.dir, "app-" + tag)
-    os.makedirs(app)
-    shutil.copy(exe, os.path.join(app, "nimbeck.exe"))
-    shutil.copy(s.bin("tests/tray/red.ico"), app)
-    with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
-        f.write("[Red]\r\nParameter=%s\r\nIconFile=%s\\red.ico\r\n[Folder]\r\nParameter=%s\r\n"
-                "[Program]\r\nType=app\r\nFilename=notepad.exe\r\n" % ((s.winpath(app),) * 3))
+    app = nimbeck_folder(s, "[Red]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n[Folder]\r\nParameter=$APP\r\n"
+                            "[Program]\r\nType=app\r\nFilename=notepad.exe\r\n", name="app-" + tag, exe=exe)
     mouse_move(700, 600)
     p = s.start(os.path.join(app, "nimbeck.exe"))
-    tray = wait_for(lambda: visible_windows(name="Wine System Tray"), timeout=30, what="tray")[0]
-    time.sleep(2.0)
-    icons = grab(s, tray, tag + "-tray")
-    x, y = tray[3] + 10 + 20, tray[4] + 10
-    click(3, x, y)
-    menu = wait_for(lambda: on_screen("nimbeck"), timeout=10, what="icon menu")[0]
-    time.sleep(0.5)
-    shown = grab(s, menu, tag + "-traymenu")
-    click(1, menu[3] + menu[5] // 2, menu[4] + menu[6] // 4)  # "Schließen"
+    # The red icon first, at the centre of its square.
+    icons = shown(s, "tray", tag + "-tray", tray_windows,
+                  ready=lambda pixels: pixels[10][10] == RED)
+    tray = tray_window()
+    click(3, *tray_icon_point(tray, 1))
+    menu = shown(s, "icon menu", tag + "-traymenu", lambda: on_screen("nimbeck"))
+    x, y, w, h = menu[0]
+    click(1, x + w // 2, y + h // 4)  # "Schließen"
     p.wait(30)
-    time.sleep(1.0)
-    return icons, shown
+    # Its icons go with it: the next program's are not mistaken for them.
+    wait_for(lambda: not tray_window() or tray_icon_colours(s, tray_window(), 1) != [RED], what="the icons gone")
+    return icons, menu
+
+
+def check_larkspin(s):
+    plain_larkspin = Session.bin("tests/e2e/larkspin_plain.exe")
+    real_larkspin = Session.bin("menu/larkspin.exe")
+    top = fixture(s)
+    plain = larkspin_menu(s, plain_larkspin, top, "plain")
+    real = larkspin_menu(s, real_larkspin, top, "real")
+    for what, a, b in zip(("menu with its banner and icons", "highlighted item", "submenu"), plain, real):
+        detail = differences(a, b)
+        check("larkspin: " + what + " the same with the manifest", detail is None, detail)
+    # The message box's own button is a common control: version 6 draws it in the
+    # visual style (Wine's default theme here), the only change that shows.
+    s.reg_add(KEY, "Color", "REG_SZ", "no colour")
+    plain_box = larkspin_error_box(s, plain_larkspin, "plain")
+    real_box = larkspin_error_box(s, real_larkspin, "real")
+    check("larkspin: error box in the same place and size", plain_box[0] == real_box[0],
+          (plain_box[0], real_box[0]))
+    diff = differing_pixels(plain_box, real_box)
+    xs, ys = [x for x, _ in diff], [y for _, y in diff]
+    _, _, w, h = plain_box[0]
+    button = (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if diff else None
+    print("     error box %dx%d: %d pixels differ, within %s" % (w, h, len(diff), button))
+    check("larkspin: error box the same but for its button in the visual style",
+          button is not None and button[1] > h // 2 and button[2] - button[0] <= 90 and
+          button[3] - button[1] <= 32 and abs((button[0] + button[2]) / 2 - w / 2) <= 4, button)
+
+
+def check_nimbeck(s):
+    plain = nimbeck_tray(s, Session.bin("tests/e2e/nimbeck_plain.exe"), "plain")
+    real = nimbeck_tray(s, Session.bin("tray/nimbeck.exe"), "real")
+    for what, a, b in zip(("tray icons", "icon menu"), plain, real):
+        detail = differences(a, b)
+        check("nimbeck: " + what + " the same with the manifest", detail is None, detail)
 
 
 def main():
-    plain_larkspin = Session.bin("tests/e2e/larkspin_plain.exe")
-    real_larkspin = Session.bin("menu/larkspin.exe")
-    with Session("manifest_menu") as s:
-        top = fixture(s)
-        plain = larkspin_menu(s, plain_larkspin, top, "plain")
-        real = larkspin_menu(s, real_larkspin, top, "real")
-        for what, a, b in zip(("menu with its banner and icons", "highlighted item", "submenu"), plain, real):
-            detail = differences(a, b)
-            check("larkspin: " + what + " the same with the manifest", detail is None, detail)
-        # The message box's own button is a common control: version 6 draws it in the
-        # visual style (Wine's default theme here), the only change that shows.
-        s.reg_add(KEY, "Color", "REG_SZ", "no colour")
-        plain_box = larkspin_error_box(s, plain_larkspin, "plain")
-        real_box = larkspin_error_box(s, real_larkspin, "real")
-        check("larkspin: error box in the same place and size", plain_box[0] == real_box[0], (plain_box[0], real_box[0]))
-        diff = differing_pixels(plain_box, real_box)
-        xs, ys = [x for x, _ in diff], [y for _, y in diff]
-        _, _, w, h = plain_box[0]
-        button = (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if diff else None
-        print("     error box %dx%d: %d pixels differ, within %s" % (w, h, len(diff), button))
-        check("larkspin: error box the same but for its button in the visual style",
-              button is not None and button[1] > h // 2 and button[2] - button[0] <= 90 and
-              button[3] - button[1] <= 32 and abs((button[0] + button[2]) / 2 - w / 2) <= 4, button)
-    with Session("manifest_tray") as s:
-        plain = nimbeck_tray(s, Session.bin("tests/e2e/nimbeck_plain.exe"), "plain")
-        real = nimbeck_tray(s, Session.bin("tray/nimbeck.exe"), "real")
-        for what, a, b in zip(("tray icons", "icon menu"), plain, real):
-            detail = differences(a, b)
-            check("nimbeck: " + what + " the same with the manifest", detail is None, detail)
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    return run_checks([("larkspin", check_larkspin), ("nimbeck", check_nimbeck)], session="manifest_")
 
 
 if __name__ == "__main__":

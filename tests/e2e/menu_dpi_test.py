@@ -9,45 +9,25 @@ takes at most half the 1,280-pixel screen; at 600 dpi the menu with it stays on 
 screen at the pointer (at 960 dpi the banner, the image column and the gaps alone take
 most of the screen)."""
 import os
-import subprocess
 import sys
-import time
 
-from winebed import (WINESERVER, Session, crop_rgb, keys, mouse_move, screenshot, visible_windows,
-                     wait_for)
-from banner_test import read_bmp24
+from banner_test import builtin_picture
+from winebed import check, grab, keys, mouse_move, on_screen, run_checks, wait_settled
 
 MENU_AT = (200, 60)
-SCREEN_WIDTH = 1280
 RED = (192, 0, 0)
 ITEMS = 12  # a menu taller than the picture at every DPI
 # DPI: banner width, line width, item height.
 CASES = ((96, 25, 1, 20), (120, 31, 1, 25), (144, 38, 1, 30), (192, 50, 2, 40))
 
-passed = 0
-failed = 0
-
-
-def check(cond, what):
-    global passed, failed
-    if cond:
-        passed += 1
-        print("ok   " + what)
-    else:
-        failed += 1
-        print("FAIL " + what)
-
-
 def set_dpi(s, dpi):
     s.reg_add(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(dpi))
     # The server reads LogPixels when it starts.
-    subprocess.run([WINESERVER, "-k"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run([WINESERVER, "-w"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    s.restart_server()
 
 
-def menu_window():
-    wins = [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH and w[5] > 10 and w[6] > 10]
-    return wins[0] if wins else None
+def menu_windows():
+    return [w for w in on_screen("larkspin") if w[5] > 10 and w[6] > 10]
 
 
 def runs(row, start):
@@ -69,16 +49,17 @@ def measure(s, dpi, folder, builtin, line_expected):
     """Pops the menu up at dpi; returns what the screenshots show."""
     mouse_move(*MENU_AT)
     p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    win = wait_for(menu_window, timeout=30, what="the menu at %d dpi" % dpi)
-    time.sleep(0.5)
+    win, plain = s.wait_shown("the menu at %d dpi" % dpi, windows=menu_windows, tag="menu%d" % dpi)
     _, _, _, x, y, w, h = win
-    plain = crop_rgb(screenshot(s.file("menu%d.png" % dpi)), x, y, w, h)
+    # Each Down moves the highlight: the picture changes, then settles.
     keys("Down")
-    time.sleep(0.4)
-    first = crop_rgb(screenshot(s.file("first%d.png" % dpi)), x, y, w, h)
+    s.wait_idle()
+    first = wait_settled(lambda: grab(s, win, "first%d" % dpi), lambda pixels: pixels != plain,
+                         what="the first item highlighted")
     keys("Down")
-    time.sleep(0.4)
-    second = crop_rgb(screenshot(s.file("second%d.png" % dpi)), x, y, w, h)
+    s.wait_idle()
+    second = wait_settled(lambda: grab(s, win, "second%d" % dpi), lambda pixels: pixels != first,
+                          what="the second item highlighted")
     keys("Escape", "Escape")
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     p.wait(30)
@@ -131,7 +112,43 @@ def measure(s, dpi, folder, builtin, line_expected):
 # DPI, and whether the whole menu fits beside the pointer (at 960 dpi the menu with a
 # short name is already about 1,190 pixels wide).
 LONG_NAME_DPIS = ((600, True), (960, False))
+SCREEN_WIDTH = 1280
 CAPTION_BOUND = SCREEN_WIDTH // 2
+
+
+def check_dpis(s):
+    builtin = builtin_picture()
+    folder = s.mkdir("fixture")
+    for i in range(ITEMS):
+        with open(os.path.join(folder, "item%02d.txt" % i), "w") as f:
+            f.write("x")
+    texts = []
+    for dpi, banner, line, height in CASES:
+        set_dpi(s, dpi)
+        try:
+            found = measure(s, dpi, folder, builtin, line)
+        except Exception as error:  # a case that breaks counts as one failure
+            check("%d dpi: %r" % (dpi, error), False)
+            continue
+        print("%d dpi: %s" % (dpi, found))
+        texts.append(found.get("text", 0))
+        check("%d dpi: the banner is %d pixels wide (%s)" % (dpi, banner, found.get("banner")),
+              found.get("banner") == banner)
+        check("%d dpi: the shadow line is %d wide (%s)" % (dpi, line, found.get("shadow")),
+              found.get("shadow") == line)
+        # The highlight line is the menu's background colour here: where the items
+        # start tells its width and the gap's together.
+        check("%d dpi: the items start %d after the highlight line of %d (%s)"
+              % (dpi, line, line, found.get("gap")), found.get("gap") == line)
+        if dpi % 96 == 0:
+            check("%d dpi: the picture's pixels (%s)" % (dpi, found.get("picture_bad")),
+                  found.get("picture_bad") == [])
+        item1, item2 = found.get("item1"), found.get("item2")
+        check("%d dpi: the items are %d pixels high (%s, %s)" % (dpi, height, item1, item2),
+              item1 is not None and item1[1] == height and item2 is not None and item2 == (item1[0] + height, height))
+    texts = [t for t in texts if t]
+    check("the captions' text grows with the DPI (%s pixels high)" % texts,
+          len(texts) == len(CASES) and texts == sorted(texts) and texts[-1] >= 2 * texts[0] - 2)
 
 
 def menu_with_name(s, dpi, folder, what):
@@ -139,20 +156,18 @@ def menu_with_name(s, dpi, folder, what):
     again and larkspin ended."""
     mouse_move(*MENU_AT)
     p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    win = wait_for(lambda: [w for w in visible_windows(class_contains="larkspin") if w[5] > 10 and w[6] > 10],
-                   timeout=30, what="the menu of %s at %d dpi" % (what, dpi))[0]
-    _, _, _, x, y, w, h = win
 
-    def drawn():
-        pixels = crop_rgb(screenshot(s.file("%s%d.png" % (what, dpi))), x, y, w, h)
+    def drawn(pixels):
         # Dark ink right of the banner: the captions are drawn.
+        h, w = len(pixels), len(pixels[0])
         return any(sum(c) < 200 for row in pixels[2:h - 2] for c in row[w // 3:w - 4])
 
-    wait_for(drawn, timeout=20, interval=0.3, what="the captions of %s at %d dpi" % (what, dpi))
+    win, _ = s.wait_shown("the menu of %s at %d dpi" % (what, dpi), windows=menu_windows, ready=drawn,
+                          tag="%s%d" % (what, dpi))
     keys("Escape", "Escape")
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     p.wait(30)
-    return x, y, w, h
+    return tuple(win[3:7])
 
 
 def check_long_name(s, dpi, fits, long_folder, short_folder):
@@ -163,64 +178,32 @@ def check_long_name(s, dpi, fits, long_folder, short_folder):
     long = menu_with_name(s, dpi, long_folder, "long")
     print("%d dpi: the menu is %d pixels wide with a short name, %d with a long one at %s"
           % (dpi, short[2], long[2], long[:2]))
-    check(long[2] - short[2] <= CAPTION_BOUND,
-          "%d dpi: the long name takes at most half the screen (%d wider than a short one)"
-          % (dpi, long[2] - short[2]))
+    check("%d dpi: the long name takes at most half the screen (%d wider than a short one)"
+          % (dpi, long[2] - short[2]), long[2] - short[2] <= CAPTION_BOUND)
     if not fits:
         return
-    check(long[0] >= 0 and long[0] + long[2] <= SCREEN_WIDTH,
-          "%d dpi: the menu on the screen at %d..%d" % (dpi, long[0], long[0] + long[2]))
-    check(long[:2] == MENU_AT, "%d dpi: the menu at the pointer: %s" % (dpi, long[:2]))
+    check("%d dpi: the menu on the screen at %d..%d" % (dpi, long[0], long[0] + long[2]),
+          long[0] >= 0 and long[0] + long[2] <= SCREEN_WIDTH)
+    check("%d dpi: the menu at the pointer: %s" % (dpi, long[:2]), long[:2] == MENU_AT)
+
+
+def check_long_names(s):
+    long_folder = s.mkdir("long")
+    short_folder = s.mkdir("short")
+    start, end = "Start of the name ", " the end.txt"
+    for folder, name in ((long_folder, start + "m" * (250 - len(start) - len(end)) + end),
+                         (long_folder, "short.txt"), (short_folder, "short.txt")):
+        with open(os.path.join(folder, name), "w") as f:
+            f.write("x")
+    for dpi, fits in LONG_NAME_DPIS:
+        try:
+            check_long_name(s, dpi, fits, long_folder, short_folder)
+        except Exception as error:  # a case that breaks counts as one failure
+            check("%d dpi, long name: %r" % (dpi, error), False)
 
 
 def main():
-    src = os.environ.get("LARK_SRC", os.path.join(os.path.dirname(__file__), "..", ".."))
-    builtin = read_bmp24(os.path.join(src, "resources", "lkbitmap.bmp"))
-    with Session("menu_dpi") as s:
-        folder = s.mkdir("fixture")
-        for i in range(ITEMS):
-            with open(os.path.join(folder, "item%02d.txt" % i), "w") as f:
-                f.write("x")
-        texts = []
-        for dpi, banner, line, height in CASES:
-            set_dpi(s, dpi)
-            try:
-                found = measure(s, dpi, folder, builtin, line)
-            except Exception as error:  # a case that breaks counts as one failure
-                check(False, "%d dpi: %r" % (dpi, error))
-                continue
-            print("%d dpi: %s" % (dpi, found))
-            texts.append(found.get("text", 0))
-            check(found.get("banner") == banner,
-                  "%d dpi: the banner is %d pixels wide (%s)" % (dpi, banner, found.get("banner")))
-            check(found.get("shadow") == line, "%d dpi: the shadow line is %d wide (%s)" % (dpi, line, found.get("shadow")))
-            # The highlight line is the menu's background colour here: where the items
-            # start tells its width and the gap's together.
-            check(found.get("gap") == line, "%d dpi: the items start %d after the highlight line of %d (%s)"
-                  % (dpi, line, line, found.get("gap")))
-            if dpi % 96 == 0:
-                check(found.get("picture_bad") == [], "%d dpi: the picture's pixels (%s)" % (dpi, found.get("picture_bad")))
-            item1, item2 = found.get("item1"), found.get("item2")
-            check(item1 is not None and item1[1] == height and item2 is not None and item2 == (item1[0] + height, height),
-                  "%d dpi: the items are %d pixels high (%s, %s)" % (dpi, height, item1, item2))
-        texts = [t for t in texts if t]
-        check(len(texts) == len(CASES) and texts == sorted(texts) and texts[-1] >= 2 * texts[0] - 2,
-              "the captions' text grows with the DPI (%s pixels high)" % texts)
-
-        long_folder = s.mkdir("long")
-        short_folder = s.mkdir("short")
-        start, end = "Start of the name ", " the end.txt"
-        for folder, name in ((long_folder, start + "m" * (250 - len(start) - len(end)) + end),
-                             (long_folder, "short.txt"), (short_folder, "short.txt")):
-            with open(os.path.join(folder, name), "w") as f:
-                f.write("x")
-        for dpi, fits in LONG_NAME_DPIS:
-            try:
-                check_long_name(s, dpi, fits, long_folder, short_folder)
-            except Exception as error:  # a case that breaks counts as one failure
-                check(False, "%d dpi, long name: %r" % (dpi, error))
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    return run_checks([("dpi", check_dpis), ("long_name", check_long_names)], session="menu_")
 
 
 if __name__ == "__main__":

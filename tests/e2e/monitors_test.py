@@ -8,31 +8,15 @@ them through Xinerama, and Wine's X11 driver reads the Xinerama layout when it i
 not to use XRandR (HKCU\\Software\\Wine\\X11 Driver, UseXRandR=N); with XRandR it
 would see the one output of Xvfb as a single monitor."""
 import os
-import shutil
 import subprocess
 import sys
-import time
 
-from winebed import (CONVERT, WINESERVER, Session, keys, mouse_move, screenshot, top_windows, visible_windows,
-                     wait_for)
+from winebed import (CONVERT, Session, check, keys, mouse_move, nimbeck_folder, run_checks, screenshot, top_windows, visible_windows,
+                     wait_window)
 
 WIDTH, HEIGHT = 2560, 1024
 PRIMARY = (0, 0, 1280, 1024)
 SECOND = (1280, 0, 2560, 1024)
-
-passed = 0
-failed = 0
-
-
-def check(name, condition, detail=""):
-    global passed, failed
-    if condition:
-        passed += 1
-        print("ok   " + name)
-    else:
-        failed += 1
-        print("FAIL " + name + ("  " + str(detail) if detail else ""))
-
 
 class WideDisplay:
     """A private Xvfb of WIDTH x HEIGHT with a monitor layout of two monitors."""
@@ -94,12 +78,11 @@ def blank_except(png, area, hole):
     return float(out.strip() or "1") == 0.0
 
 
-def main():
+def check_two_monitors():
     with WideDisplay(), Session("monitors") as s:
         s.reg_add(r"HKCU\Software\Wine\X11 Driver", "UseXRandR", "REG_SZ", "N")
         # The display driver reads the layout when the session's services start.
-        subprocess.run([WINESERVER, "-k"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([WINESERVER, "-w"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        s.restart_server()
         info = deskinfo(s)
         monitors = sorted(tuple(int(v) for v in m) for m in info["monitor"])
         check("Windows sees two monitors, the primary one on the left",
@@ -107,22 +90,18 @@ def main():
         check("the virtual desktop spans both", info["virtual"] == [["0", "0", str(WIDTH), str(HEIGHT)]],
               info["virtual"])
 
-        app = s.mkdir("app")
-        shutil.copy(s.bin("tray/nimbeck.exe"), app)
-        shutil.copy(s.bin("tests/tray/red.ico"), app)
-        with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
-            f.write("[Red]\r\nParameter=%s\r\nIconFile=%s\\red.ico\r\n" % (s.winpath(app), s.winpath(app)))
+        app = nimbeck_folder(s, "[Red]\r\nParameter=$APP\r\nIconFile=$APP\\red.ico\r\n")
         mouse_move(700, 600)
         nimbeck = s.start(os.path.join(app, "nimbeck.exe"))
-        wait_for(lambda: visible_windows(name="Wine System Tray"), timeout=30, what="tray window")
+        wait_window("tray window", name="Wine System Tray")
 
         # larkspin started with the pointer on the second monitor: its menu comes up there.
         point = (1700, 300)
         mouse_move(*point)
         s.start(s.bin("menu/larkspin.exe"), [s.winpath(app)])
-        menu = wait_for(lambda: [w for w in visible_windows(class_contains="larkspin") if (w[3], w[4]) == point],
-                        timeout=30, what="larkspin's menu on the second monitor")[0]
-        time.sleep(1.5)
+        menu = wait_window("larkspin's menu on the second monitor", class_contains="larkspin", at=point)
+        # Both programs have made and placed what they show.
+        s.wait_idle()
 
         forms = {f[0]: f for f in deskinfo(s)["form"]}
         for caption in ("nimbeckmainform", "Larkspin"):
@@ -152,8 +131,10 @@ def main():
         keys("Escape")
         s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
         check("nimbeck runs on", nimbeck.running())
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+
+
+def main():
+    return run_checks([check_two_monitors])
 
 
 if __name__ == "__main__":

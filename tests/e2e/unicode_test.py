@@ -15,59 +15,22 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
-from winebed import (Session, click, crop_rgb, keys, mouse_move, pixel, screenshot, visible_windows,
-                     wait_for)
+from winebed import (Session, check, double_click, keys, mouse_move, on_screen, read_log, run_checks, screenshot,
+                     start_larkspin, tray_icon_colours, tray_icon_point, wait_for, wait_records, wait_settled,
+                     wait_tooltip, wait_window)
 
-SCREEN_WIDTH = 1280
 RED, BLUE = (224, 0, 0), (0, 0, 224)
 # The six names of the folder, and what each folder item holds.
 NAMES = ["東京", "Привет.txt", "Ελληνικά", "😀 smile.txt", "Café résumé.txt", "plain.txt"]
 INSIDE = {"東京": "Привет.txt", "Ελληνικά": "😀 smile.txt"}
 
-passed = 0
-failed = 0
-
-
-def check(name, condition, detail=""):
-    global passed, failed
-    if condition:
-        passed += 1
-        print("ok   " + name)
-    else:
-        failed += 1
-        print("FAIL " + name + ("  " + repr(detail) if detail != "" else ""))
-
-
 # -- witnesses -------------------------------------------------------------------------
-def read_records(path):
-    """What a recorder copy wrote down (UTF-8): a list of dicts (cmdline, args)."""
-    if not os.path.exists(path):
-        return []
-    records, cur = [], None
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f.read().splitlines():
-            if line.startswith("cmdline="):
-                cur = {"cmdline": line[8:], "args": []}
-            elif line.startswith("arg[") and cur is not None:
-                cur["args"].append(line.split("=", 1)[1])
-            elif line == "end" and cur is not None:
-                records.append(cur)
-                cur = None
-    return records
-
-
-def output_lines(process):
-    with open(process.out_path, encoding="utf-8", errors="replace") as f:
-        return [line for line in f.read().splitlines() if line]
-
-
 def menu_order(s, folder):
     """The folder's items in the folder's own order, the order of larkspin's menu."""
     p = s.start(s.bin("tests/e2e/listnames.exe"), [s.winpath(folder)])
     p.wait(30)
-    return [line.split("\t", 1) for line in output_lines(p)]
+    return [line.split("\t", 1) for line in p.output().splitlines() if line]
 
 
 def reg_import(s, name, lines):
@@ -120,36 +83,31 @@ def link_cjk_font(s):
 
 # -- larkspin --------------------------------------------------------------------------
 def on_screen_menus():
-    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
+    return on_screen("larkspin")
+
+
+def end(s, p):
+    """Another program takes activation: larkspin ends."""
+    s.start(s.bin("tests/e2e/grabfocus.exe"))
+    p.ends_within(20)
 
 
 def choose(s, argument, downs, into_folder, log, at=(300, 200)):
     """Starts larkspin with argument, presses Down `downs` times (and Right to open a
     folder's submenu), then Return; returns what the opener recorded for it."""
-    before = len(read_records(log))
-    mouse_move(*at)
-    p = s.start(s.bin("menu/larkspin.exe"), [argument])
-    wait_for(lambda: [w for w in on_screen_menus() if (w[3], w[4]) == at], timeout=30, what="menu at the pointer")
-    time.sleep(0.3)
+    before = len(read_log(log))
+    p, _ = start_larkspin(s, [argument], at)
     keys(*(["Down"] * downs))
     if into_folder:
         keys("Right")
         wait_for(lambda: len(on_screen_menus()) >= 2, what="submenu")
+        s.wait_idle()
     keys("Return")
-    try:
-        records = wait_for(lambda: read_records(log)[before:], timeout=20, what="the opener's record")
-    except TimeoutError:
-        records = []
+    records = wait_records(log, before + 1, what="the opener's record", default=[])[before:]
     # The menu closes on a choice; the program ends when another one takes activation.
-    try:
-        wait_for(lambda: not on_screen_menus(), timeout=10, what="menu closed")
-    except TimeoutError:
+    if not wait_for(lambda: not on_screen_menus(), timeout=10, what="menu closed", default=False):
         keys("Escape", "Escape")
-    s.start(s.bin("tests/e2e/grabfocus.exe"))
-    try:
-        p.wait(20)
-    except TimeoutError:
-        pass
+    end(s, p)
     return records
 
 
@@ -197,22 +155,14 @@ def path_arguments(wide):
             rc = s.run(s.bin("tools/makeshortcut.exe"), [s.winpath(ascii_link), s.winpath(target)])
             name = "Ελληνικά 😀.lnk"
             os.rename(ascii_link, os.path.join(links, name))
-            before = len(read_records(log))
-            mouse_move(300, 200)
-            p = s.start(larkspin, ["sf:" + name])
+            before = len(read_log(log))
             try:
-                wait_for(lambda: [w for w in on_screen_menus() if (w[3], w[4]) == (300, 200)], timeout=30,
-                         what="menu at the pointer")
-                time.sleep(0.3)
+                p, _ = start_larkspin(s, ["sf:" + name], (300, 200), exe=larkspin)
                 keys("Down", "Return")
-                records = wait_for(lambda: read_records(log)[before:], timeout=20, what="the opener's record")
+                records = wait_records(log, before + 1, what="the opener's record", default=[])[before:]
+                end(s, p)
             except TimeoutError:
                 records = []
-            s.start(s.bin("tests/e2e/grabfocus.exe"))
-            try:
-                p.wait(20)
-            except TimeoutError:
-                pass
             got = records[0]["args"] if records else None
             check("larkspin sf:%s lists the shortcut's target" % name,
                   rc == 0 and got == [s.winpath(os.path.join(target, "plain.txt"))], (rc, got))
@@ -224,13 +174,10 @@ def photograph_menu(path):
         top = scripts_folder(s)
         with open(os.path.join(top, "שלום.txt"), "w") as f:  # a right-to-left name too
             f.write("x")
-        mouse_move(300, 200)
-        p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(top)])
-        win = wait_for(lambda: [w for w in on_screen_menus() if (w[3], w[4]) == (300, 200)], timeout=30,
-                       what="menu at the pointer")[0]
+        p, win = start_larkspin(s, [s.winpath(top)], (300, 200))
         keys("Down", "Right")
         wait_for(lambda: len(on_screen_menus()) >= 2, what="submenu")
-        time.sleep(0.8)
+        s.wait_idle()
         shot = screenshot(s.file("menu.png"))
         menus = on_screen_menus()
         right = max(w[3] + w[5] for w in menus)
@@ -239,43 +186,11 @@ def photograph_menu(path):
         subprocess.run(["/usr/bin/convert", shot, "-crop", "%dx%d+%d+%d" % (right - x, bottom - y, x, y), "+repage",
                         path], check=True)
         keys("Escape", "Escape")
-        s.start(s.bin("tests/e2e/grabfocus.exe"))
-        p.wait(20)
+        end(s, p)
         print("menu photographed into " + path)
 
 
 # -- nimbeck ---------------------------------------------------------------------------
-def tray_window():
-    wins = visible_windows(name="Wine System Tray")
-    return wins[0] if wins else None
-
-
-def icon_point(tray, i):
-    _, _, _, x, y, _, _ = tray
-    return x + 10 + 20 * i, y + 10
-
-
-def tooltips(s, tiptext):
-    p = s.start(tiptext)
-    p.wait(20)
-    return output_lines(p)
-
-
-def wait_tip(s, tiptext, point):
-    """The tooltip shown while the pointer rests on point (none shown before)."""
-    mouse_move(700, 600)
-    try:
-        wait_for(lambda: not tooltips(s, tiptext), timeout=15, interval=0.3, what="tooltip gone")
-    except TimeoutError:
-        pass
-    mouse_move(point[0] + 2, point[1] + 2)
-    mouse_move(*point)
-    try:
-        return wait_for(lambda: tooltips(s, tiptext), timeout=10, interval=0.3, what="tooltip")
-    except TimeoutError:
-        return []
-
-
 def nimbeck_entries(encoding, folder_name, tool_name, icon_folder_names, hints, parameter, app_name="app"):
     """nimbeck with two entries, an "lk" entry (red icon) whose Parameter is a folder and
     an "app" entry (blue icon), in a list file saved in encoding; nimbeck and the larkspin
@@ -303,37 +218,38 @@ def nimbeck_entries(encoding, folder_name, tool_name, icon_folder_names, hints, 
         with open(os.path.join(app, "nimbeck.lst"), "wb") as f:
             f.write(text.encode(encoding))
         mouse_move(700, 600)
-        p = s.start(os.path.join(app, "nimbeck.exe"))
+        s.start(os.path.join(app, "nimbeck.exe"))
         where = "(%s list) " % encoding
         try:
-            tray = wait_for(tray_window, timeout=30, what="tray window")
+            tray = wait_window("tray window", name="Wine System Tray")
         except TimeoutError:
             check(where + "nimbeck shows its icons", False, "no tray window")
             return
-        time.sleep(1.0)
-        shot = screenshot(s.file("tray.png"))
-        colours = [pixel(shot, *icon_point(tray, i)) for i in range(2)]
+        s.wait_idle()
+        colours = wait_settled(lambda: tray_icon_colours(s, tray, 2), what="the tray's icons")
         check(where + "both entries show their icons", colours == [RED, BLUE], colours)
         for i, hint in enumerate(hints):
-            tips = wait_tip(s, tiptext, icon_point(tray, i))
+            tips = wait_tooltip(s, tiptext, tray_icon_point(tray, i))
             want = tip_of(hint)
             check(where + "tooltip %d read back as wide text" % (i + 1), tips == [want], tips)
-        click(1, *icon_point(tray, 0), repeat=2)
         larkspin_log = os.path.join(app, "larkspin.exe.log")
-        try:
-            records = wait_for(lambda: read_records(larkspin_log), what="larkspin start")
-        except TimeoutError:
-            records = []
+        records = started_by_double_click(s, tray_icon_point(tray, 0), larkspin_log)
         check(where + "a double click hands larkspin the folder's path intact",
               records and records[0]["args"] == [s.winpath(folder)], records)
-        time.sleep(2.0)
-        click(1, *icon_point(tray, 1), repeat=2)
-        try:
-            records = wait_for(lambda: read_records(tool + ".log"), what="program start")
-        except TimeoutError:
-            records = []
+        # The started program has come and gone before the next double click.
+        wait_for(lambda: not s.processes("larkspin.exe"), what="larkspin.exe ended")
+        records = started_by_double_click(s, tray_icon_point(tray, 1), tool + ".log")
         check(where + "a double click starts the program with its parameters intact",
               records and records[0]["args"] == split_args(parameter), records)
+
+
+def started_by_double_click(s, point, log):
+    """The records of the recorder at log once a double click at point has started it;
+    [] when none could."""
+    try:
+        return double_click(s, point, lambda: read_log(log))
+    except TimeoutError:
+        return []
 
 
 def tip_of(hint):
@@ -387,16 +303,11 @@ def main():
     if args.shot:
         photograph_menu(os.path.abspath(args.shot))
         return 0
-    scenarios = [keyboard_chooses_each_item, lambda: path_arguments(args.wide), nimbeck_code_page_list]
+    scenarios = [keyboard_chooses_each_item, ("path_arguments", lambda: path_arguments(args.wide)),
+                 nimbeck_code_page_list]
     if args.wide:
         scenarios.append(nimbeck_unicode_lists)
-    for scenario in scenarios:
-        try:
-            scenario()
-        except Exception as error:  # a scenario that breaks counts as one failure
-            check(getattr(scenario, "__name__", "scenario") + " ran to its end", False, repr(error))
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    return run_checks(scenarios)
 
 
 if __name__ == "__main__":

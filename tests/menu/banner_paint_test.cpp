@@ -5,52 +5,13 @@
 #include "banner_bmpmaker.h"
 #include "banner_testutil.h"
 #include "test_files.h"
+#include "test_surface.h"
 
 using namespace bannertest;
 
 namespace {
 
 constexpr std::uint32_t kUntouched = 0x123456;
-
-// A 32-bit top-down canvas, every pixel kUntouched at first.
-class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO bmi{};
-        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<std::uint32_t*>(bits);
-        std::fill(bits_, bits_ + static_cast<std::size_t>(width) * height, kUntouched);
-        dc_ = CreateCompatibleDC(nullptr);
-        old_ = SelectObject(dc_, bitmap_);
-    }
-    ~Canvas() {
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    HDC dc() const { return dc_; }
-    std::uint32_t At(int x, int y) const {
-        GdiFlush();
-        return bits_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-
-private:
-    int width_, height_;
-    HBITMAP bitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-    HDC dc_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
 
 class Paint : public ::testing::Test {
 protected:
@@ -64,13 +25,13 @@ protected:
         ASSERT_NE(picture.bits, nullptr);
         const int w = picture.width, h = picture.height;
         ASSERT_EQ(margin, w + 2);
-        Canvas canvas(margin + 6, bottom + 10);
-        banner_.Paint(RECT{0, top, margin, bottom}, canvas.dc(), banner_.BannerColor);
+        TestSurface canvas(margin + 6, bottom + 10, kUntouched);
+        banner_.Paint(RECT{0, top, margin, bottom}, canvas.Dc(), banner_.BannerColor);
         const std::uint32_t shadow = Rgb(GetSysColor(COLOR_BTNSHADOW));
         const std::uint32_t highlight = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
         int mismatches = 0;
-        for (int y = 0; y < canvas.height(); ++y) {
-            for (int x = 0; x < canvas.width(); ++x) {
+        for (int y = 0; y < canvas.Height(); ++y) {
+            for (int x = 0; x < canvas.Width(); ++x) {
                 std::uint32_t want = kUntouched;
                 if (y >= top && y < bottom) {
                     if (x < w) {
@@ -141,16 +102,16 @@ TEST_F(Paint, SystemAndNumberColours) {
 }
 
 TEST_F(Paint, DrawLineLeavesTheEndPoint) {
-    Canvas canvas(10, 10);
-    DrawLine(canvas.dc(), 0x0000FF, 2, 1, 2, 6);  // pure red
+    TestSurface canvas(10, 10, kUntouched);
+    DrawLine(canvas.Dc(), 0x0000FF, 2, 1, 2, 6);  // pure red
     for (int y = 0; y < 10; ++y) EXPECT_EQ(canvas.At(2, y), (y >= 1 && y < 6) ? 0xFF0000u : kUntouched) << y;
     EXPECT_EQ(canvas.At(1, 3), kUntouched);
     EXPECT_EQ(canvas.At(3, 3), kUntouched);
 }
 
 TEST_F(Paint, NothingWithoutAPicture) {
-    Canvas canvas(30, 30);
-    banner_.Paint(RECT{0, 0, 27, 30}, canvas.dc(), clWhite);
+    TestSurface canvas(30, 30, kUntouched);
+    banner_.Paint(RECT{0, 0, 27, 30}, canvas.Dc(), clWhite);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) ASSERT_EQ(canvas.At(x, y), kUntouched);
 }

@@ -22,6 +22,7 @@
 #include "shell_items.h"
 #include "spy_allocator.h"
 #include "test_files.h"
+#include "test_surface.h"
 
 namespace {
 
@@ -677,14 +678,8 @@ TEST_F(LarkspinForm, IconsAreLookedUpWhenFirstDrawn) {
     HIMAGELIST system = menu.Images->Handle();
     const int width = menu.Images->Width();
     const int height = menu.Images->Height();
-    HDC screen = GetDC(nullptr);
-    HDC drawn = CreateCompatibleDC(screen);
-    HDC expected = CreateCompatibleDC(screen);
-    HBITMAP drawnBitmap = CreateCompatibleBitmap(screen, 200, 24);
-    HBITMAP expectedBitmap = CreateCompatibleBitmap(screen, 200, 24);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldDrawn = SelectObject(drawn, drawnBitmap);
-    HGDIOBJ oldExpected = SelectObject(expected, expectedBitmap);
+    const TestSurface drawn(200, 24);
+    const TestSurface expected(200, 24);
     for (int i = 0; i < folder->Count(); ++i) {
         TMenuItem* item = folder->Items(i);
         SCOPED_TRACE(item->Caption);
@@ -695,30 +690,23 @@ TEST_F(LarkspinForm, IconsAreLookedUpWhenFirstDrawn) {
         DRAWITEMSTRUCT draw{};
         draw.CtlType = ODT_MENU;
         draw.itemAction = ODA_DRAWENTIRE;
-        draw.hDC = drawn;
+        draw.hDC = drawn.Dc();
         draw.rcItem = RECT{0, 0, 200, 24};
         draw.itemData = reinterpret_cast<ULONG_PTR>(item);
         SendMessageA(menu.WindowHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
         EXPECT_FALSE(item->ImageIndex.Pending());
         EXPECT_EQ(item->ImageIndex, want);
         RECT row{0, 0, 200, 24};
-        FillRect(expected, &row, GetSysColorBrush(COLOR_MENU));
+        FillRect(expected.Dc(), &row, GetSysColorBrush(COLOR_MENU));
         const int x = (menu.ImageColumnWidth() - width) / 2;
         const int y = (24 - height) / 2;
-        ImageList_Draw(system, want, expected, x, y, ILD_TRANSPARENT);
+        ImageList_Draw(system, want, expected.Dc(), x, y, ILD_TRANSPARENT);
         int differing = 0;
         for (int py = y; py < y + height; ++py) {
-            for (int px = x; px < x + width; ++px)
-                differing += GetPixel(drawn, px, py) != GetPixel(expected, px, py);
+            for (int px = x; px < x + width; ++px) differing += drawn.At(px, py) != expected.At(px, py);
         }
         EXPECT_EQ(differing, 0);
     }
-    SelectObject(drawn, oldDrawn);
-    SelectObject(expected, oldExpected);
-    DeleteObject(drawnBitmap);
-    DeleteObject(expectedBitmap);
-    DeleteDC(drawn);
-    DeleteDC(expected);
 }
 
 SHORT WINAPI EscapeDown(int key) { return key == VK_ESCAPE ? static_cast<SHORT>(0x8001) : 0; }

@@ -5,13 +5,13 @@ texts. Prints the sizes before and after stripping and the ZIP's size.
 
     release_files_test.py VERSION BUILD_DIR
 """
-import io
 import os
 import sys
 import xml.etree.ElementTree as ET
 import zipfile
 
 from peinfo import RT_BITMAP, RT_ICON, RT_MANIFEST, PeFile
+from winebed import check, run_checks
 
 SIZES = {16, 20, 24, 32, 48, 256}
 SUPPORTED_OS = {
@@ -21,19 +21,6 @@ SUPPORTED_OS = {
     "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # Windows 10 and 11
 }
 LIST_KEYS = {"type", "parameter", "filename", "iconfile", "iconindex", "hint"}
-
-passed = 0
-failed = 0
-
-
-def check(name, condition, detail=""):
-    global passed, failed
-    if condition:
-        passed += 1
-        print("ok   " + name)
-    else:
-        failed += 1
-        print("FAIL " + name + ("  " + str(detail) if detail else ""))
 
 
 def local(tag):
@@ -128,8 +115,7 @@ def profile_sections(text):
     return sections
 
 
-def main():
-    version, build = sys.argv[1], sys.argv[2]
+def check_files(version, build):
     programs = {"larkspin": os.path.join(build, "menu", "larkspin.exe"),
                 "nimbeck": os.path.join(build, "tray", "nimbeck.exe")}
     built = {}
@@ -142,8 +128,7 @@ def main():
     zip_path = os.path.join(build, name + ".zip")
     if not os.path.exists(zip_path):
         check("the release ZIP exists (cmake --build --preset mingw --target package)", False, zip_path)
-        print("%d passed, %d failed" % (passed, failed))
-        return 1
+        return
     with zipfile.ZipFile(zip_path) as z:
         names = sorted(z.namelist())
         want = sorted(name + "/" + n for n in ("larkspin.exe", "nimbeck.exe", "nimbeck.lst", "README.txt",
@@ -189,8 +174,10 @@ def main():
           in files.get("LICENSE.txt", b""))
     check("CHANGELOG.txt starts with this version", ("## " + version).encode() in files.get("CHANGELOG.txt", b""))
 
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+
+def main():
+    version, build = sys.argv[1], sys.argv[2]
+    return run_checks([("files", lambda: check_files(version, build))])
 
 
 if __name__ == "__main__":

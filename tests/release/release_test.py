@@ -8,33 +8,10 @@ nimbeck.
 """
 import os
 import sys
-import time
 import zipfile
 
-from winebed import (BIN, Session, click, crop_rgb, keys, mouse_move, screenshot, visible_windows, wait_for)
-
-passed = 0
-failed = 0
-SCREEN_WIDTH = 1280
-
-
-def check(name, condition, detail=""):
-    global passed, failed
-    if condition:
-        passed += 1
-        print("ok   " + name)
-    else:
-        failed += 1
-        print("FAIL " + name + ("  " + str(detail) if detail else ""))
-
-
-def tray_window():
-    wins = visible_windows(name="Wine System Tray")
-    return wins[0] if wins else None
-
-
-def icon_point(tray, i):
-    return tray[3] + 10 + 20 * i, tray[4] + 10
+from winebed import (BIN, check, click, crop_rgb, double_click, keys, mouse_move, on_screen, run_checks,
+                     screenshot, tray_icon_point, wait_for, wait_settled, wait_window)
 
 
 def shown_icons(s, tray, slots):
@@ -44,14 +21,14 @@ def shown_icons(s, tray, slots):
     background = crop_rgb(shot, tray[3] + tray[5] - 4, tray[4] + tray[6] // 2, 1, 1)[0][0]
     result = []
     for i in range(slots):
-        x, y = icon_point(tray, i)
+        x, y = tray_icon_point(tray, i)
         shades = {c for row in crop_rgb(shot, x - 8, y - 8, 16, 16) for c in row}
         result.append(shades != {background})
     return result
 
 
 def larkspin_menus():
-    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
+    return on_screen("larkspin")
 
 
 def fileinfo(s, program):
@@ -60,72 +37,68 @@ def fileinfo(s, program):
     return dict(line.split("=", 1) for line in p.output().splitlines() if "=" in line)
 
 
-def main():
-    version = sys.argv[1]
+def check_release(s, version):
     name = "larkspin-nimbeck-%s-win64" % version
     package = os.path.join(BIN, name + ".zip")
-    with Session("release") as s:
-        # "Unzip anywhere": here a folder of tools on drive C:.
-        tools = s.drive_c("Tools")
-        with zipfile.ZipFile(package) as z:
-            z.extractall(tools)
-        folder = os.path.join(tools, name)
-        check("unzipped into one folder with an empty sflinks",
-              os.path.isdir(os.path.join(folder, "sflinks")) and not os.listdir(os.path.join(folder, "sflinks")))
-        win_folder = "C:\\Tools\\" + name
+    # "Unzip anywhere": here a folder of tools on drive C:.
+    tools = s.drive_c("Tools")
+    with zipfile.ZipFile(package) as z:
+        z.extractall(tools)
+    folder = os.path.join(tools, name)
+    check("unzipped into one folder with an empty sflinks",
+          os.path.isdir(os.path.join(folder, "sflinks")) and not os.listdir(os.path.join(folder, "sflinks")))
+    win_folder = "C:\\Tools\\" + name
 
-        for program, description in (("larkspin", "larkspin folder menu"), ("nimbeck", "nimbeck tray loader")):
-            info = fileinfo(s, win_folder + "\\" + program + ".exe")
-            check(program + ".exe: Windows reads its version information",
-                  info.get("version") == version + ".0" and info.get("product") == "larkspin and nimbeck" and
-                  info.get("description") == description, info)
-            check(program + ".exe: Windows finds its icon in both sizes",
-                  info.get("icons") == "1" and info.get("large") == "32" and info.get("small") == "16", info)
+    for program, description in (("larkspin", "larkspin folder menu"), ("nimbeck", "nimbeck tray loader")):
+        info = fileinfo(s, win_folder + "\\" + program + ".exe")
+        check(program + ".exe: Windows reads its version information",
+              info.get("version") == version + ".0" and info.get("product") == "larkspin and nimbeck" and
+              info.get("description") == description, info)
+        check(program + ".exe: Windows finds its icon in both sizes",
+              info.get("icons") == "1" and info.get("large") == "32" and info.get("small") == "16", info)
 
-        mouse_move(700, 600)
-        p = s.start(win_folder + "\\nimbeck.exe")
-        tray = wait_for(tray_window, timeout=30, what="tray window")
-        try:
-            wait_for(lambda: shown_icons(s, tray, 3) == [True] * 3, timeout=15, what="three icons")
-        except TimeoutError:
-            pass
-        time.sleep(0.5)
-        icons = shown_icons(s, tray, 4)
-        check("nimbeck from the ZIP shows the sample list's three icons", icons == [True, True, True, False],
-              icons)
+    mouse_move(700, 600)
+    p = s.start(win_folder + "\\nimbeck.exe")
+    tray = wait_window("tray window", name="Wine System Tray")
+    s.wait_idle()
+    icons = wait_settled(lambda: shown_icons(s, tray, 4), what="the tray's icons")
+    check("nimbeck from the ZIP shows the sample list's three icons", icons == [True, True, True, False],
+          icons)
 
-        # The first entry, Computer: the larkspin beside nimbeck pops up its menu.
-        point = icon_point(tray, 0)
-        click(1, *point, repeat=2)
-        try:
-            menu = wait_for(larkspin_menus, timeout=30, what="larkspin's menu")[0]
-        except TimeoutError:
-            menu = None
-        check("a double click opens larkspin from the ZIP with its menu at the pointer",
-              menu is not None and (menu[3], menu[4]) == point, (menu, point))
-        check("the menu lists Computer's drives", menu is not None and menu[6] >= 40, menu)
-        if menu is not None:
-            keys("Escape")  # the pointer is on the menu's corner, where the menu came up
-            s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
-            try:
-                wait_for(lambda: not larkspin_menus(), timeout=15, what="larkspin gone")
-            except TimeoutError:
-                pass
+    # The first entry, Computer: the larkspin beside nimbeck pops up its menu.
+    point = tray_icon_point(tray, 0)
+    try:
+        menu = double_click(s, point, larkspin_menus)[0]
+    except TimeoutError:
+        menu = None
+    check("a double click opens larkspin from the ZIP with its menu at the pointer",
+          menu is not None and (menu[3], menu[4]) == point, (menu, point))
+    check("the menu lists Computer's drives", menu is not None and menu[6] >= 40, menu)
+    if menu is not None:
+        s.wait_idle()
+        keys("Escape")  # the pointer is on the menu's corner, where the menu came up
+        s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
+        wait_for(lambda: not larkspin_menus(), what="larkspin gone", default=None)
 
-        # "Schließen", the upper item of the icon's menu, ends nimbeck.
-        time.sleep(1.0)
-        click(3, *icon_point(tray, 0))
-        code = None
-        try:
-            nmenu = wait_for(lambda: [w for w in visible_windows(class_contains="nimbeck")
-                                      if w[1] != "nimbeckmainform"], timeout=10, what="nimbeck's menu")[0]
-            click(1, nmenu[3] + nmenu[5] // 2, nmenu[4] + nmenu[6] // 4)
-            code = p.wait(20)
-        except TimeoutError as error:
-            code = error
-        check("Schließen ends nimbeck", code == 0, code)
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
+    # "Schließen", the upper item of the icon's menu, ends nimbeck: once larkspin has
+    # gone and nimbeck waits for input.
+    wait_for(lambda: not s.processes("larkspin.exe"), what="larkspin ended", default=None)
+    s.wait_idle()
+    click(3, *tray_icon_point(tray, 0))
+    code = None
+    try:
+        nmenu = wait_window("nimbeck's menu", class_contains="nimbeck", on_screen=True)
+        s.wait_idle()
+        click(1, nmenu[3] + nmenu[5] // 2, nmenu[4] + nmenu[6] // 4)
+        code = p.wait(20)
+    except TimeoutError as error:
+        code = error
+    check("Schließen ends nimbeck", code == 0, code)
+
+
+def main():
+    version = sys.argv[1]
+    return run_checks([("release", lambda s: check_release(s, version))], session="")
 
 
 if __name__ == "__main__":

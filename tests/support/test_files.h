@@ -1,7 +1,7 @@
 #pragma once
 // Real files and folders for tests under Wine: a fresh folder under the temporary
 // folder that goes with everything in it when the test is done, and files and folders
-// made in it.
+// made in it. Paths are UTF-8, as the programs hold text: any name can be made.
 #include <windows.h>
 
 #include <cstdint>

@@ -586,10 +586,7 @@ TEST_F(ListFileTest, PathOutsideTheCodePage) {
         SCOPED_TRACE(Name(saved));
         std::string bytes;
         ASSERT_TRUE(Encode("[\u00c4]\r\nHint=\u00fc\r\n", saved, bytes));
-        // Written beside and moved in: the test kit's paths are in the code page.
-        const std::string staged = WriteFileBytes(folder_ + "staged.lst", bytes);
-        ASSERT_TRUE(MoveFileExW(Utf8ToWide(staged).c_str(), Utf8ToWide(folder + "nimbeck.lst").c_str(),
-                                MOVEFILE_REPLACE_EXISTING));
+        WriteFileBytes(folder + "nimbeck.lst", bytes);
         const TListFile list(folder + "nimbeck.lst");
         EXPECT_EQ(list.ReadSections(), TStringArray{"\u00c4"});
         EXPECT_EQ(list.ReadString("\u00c4", "Hint", kNone), "\u00fc");

@@ -21,6 +21,7 @@
 #include "main.h"
 #include "shell_items.h"
 #include "test_files.h"
+#include "test_surface.h"
 #include "textbytes.h"
 #include "traycore.h"
 #include "utf.h"
@@ -52,25 +53,9 @@ const char* ColourName(Colour c) {
 // The colour in the middle of a 16x16 drawing of the icon on white.
 Colour IconColour(HICON icon) {
     if (icon == nullptr) return Colour::None;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = -16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, 16, 16};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    const DWORD pixel = static_cast<const DWORD*>(bits)[8 * 16 + 8] & 0xFFFFFF;
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    switch (pixel) {
+    const TestSurface canvas(16, 16);
+    DrawIconEx(canvas.Dc(), 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    switch (canvas.At(8, 8)) {
         case 0x00C000:
             return Colour::Green;
         case 0xFFD700:

@@ -17,6 +17,7 @@
 #include "import_hook.h"
 #include "menubounds.h"
 #include "menutext.h"
+#include "test_surface.h"
 
 namespace {
 
@@ -408,18 +409,12 @@ TEST(StartsWithAsUserText, Table) {
     for (const auto& c : cases) EXPECT_EQ(StartsWithAsUserText(c.text, c.prefix), c.starts);
 }
 
+// Magenta, as the surface holds it (0xRRGGBB): what no menu draws.
+constexpr std::uint32_t kMagenta = 0xFF00FF;
+
 class MarginDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 200, 300);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
-        RECT all{0, 0, 200, 300};
-        HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-        FillRect(dc, &all, magenta);
-        DeleteObject(magenta);
         top = menu.Items.Add(Item("Top"));
         folder = menu.Items.Add(Item("Folder"));
         child = folder->Add(Item("Child"));
@@ -430,32 +425,24 @@ protected:
         };
         menu.CreateHandle();
     }
-    void TearDown() override {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
     void Draw(TMenuItem* item, UINT action, UINT state = 0) {
         DRAWITEMSTRUCT draw{};
         draw.CtlType = ODT_MENU;
         draw.itemAction = action;
         draw.itemState = state;
-        draw.hDC = dc;
+        draw.hDC = surface.Dc();
         draw.rcItem = RECT{0, 20, 200, 40};
         draw.itemData = reinterpret_cast<ULONG_PTR>(item);
         SendMessageA(menu.WindowHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
     }
-    COLORREF Pixel(int x, int y) { return GetPixel(dc, x, y); }
 
+    const TestSurface surface{200, 300, kMagenta};
     TPopupMenu menu;
     TMenuItem* top = nullptr;
     TMenuItem* folder = nullptr;
     TMenuItem* child = nullptr;
     std::vector<RECT> margins;
     HDC canvasDuring = nullptr;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
 };
 
 TEST_F(MarginDrawing, RaisedForTopLevelItemsDrawnInFull) {
@@ -466,11 +453,11 @@ TEST_F(MarginDrawing, RaisedForTopLevelItemsDrawnInFull) {
     EXPECT_EQ(margins[0].right, 27);
     EXPECT_EQ(margins[0].top, 0);       // the clip box's vertical extent,
     EXPECT_EQ(margins[0].bottom, 300);  // not the item's own
-    EXPECT_EQ(canvasDuring, dc);
+    EXPECT_EQ(canvasDuring, surface.Dc());
     EXPECT_EQ(menu.Canvas(), nullptr);  // valid only during the event
     // The item starts LeftMargin + 1 to the right: column 27 is left alone.
-    EXPECT_EQ(Pixel(27, 30), RGB(255, 0, 255));
-    EXPECT_NE(Pixel(28, 30), RGB(255, 0, 255));
+    EXPECT_EQ(surface.At(27, 30), kMagenta);
+    EXPECT_NE(surface.At(28, 30), kMagenta);
 
     Draw(top, ODA_SELECT, ODS_SELECTED);
     Draw(top, ODA_FOCUS);
@@ -478,7 +465,7 @@ TEST_F(MarginDrawing, RaisedForTopLevelItemsDrawnInFull) {
     EXPECT_EQ(margins.size(), 1u);
 
     // The clip box decides the height.
-    IntersectClipRect(dc, 0, 50, 200, 120);
+    IntersectClipRect(surface.Dc(), 0, 50, 200, 120);
     Draw(folder, ODA_DRAWENTIRE);
     ASSERT_EQ(margins.size(), 2u);
     EXPECT_EQ(margins[1].top, 50);
@@ -489,8 +476,8 @@ TEST_F(MarginDrawing, NoMarginNoEvent) {
     Draw(top, ODA_DRAWENTIRE);
     EXPECT_TRUE(margins.empty());
     // Without a margin the item starts one pixel in from the menu's left edge.
-    EXPECT_EQ(Pixel(0, 30), RGB(255, 0, 255));
-    EXPECT_NE(Pixel(1, 30), RGB(255, 0, 255));
+    EXPECT_EQ(surface.At(0, 30), kMagenta);
+    EXPECT_NE(surface.At(1, 30), kMagenta);
 }
 
 // What the owner-drawn items hand the system to draw.
@@ -547,24 +534,12 @@ TEST(ImageList, DrawsAtItsDrawSize) {
     }
     const auto redBox = [&images](int drawSize) {
         images.SetDrawSize(drawSize, drawSize);
-        BITMAPINFO bmi{};
-        bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-        bmi.bmiHeader.biWidth = 64;
-        bmi.bmiHeader.biHeight = -64;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        const UniqueBitmap canvas(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        const UniqueDC dc(CreateCompatibleDC(nullptr));
-        const TSelectedObject selected(dc.get(), canvas.get());
-        PatBlt(dc.get(), 0, 0, 64, 64, WHITENESS);
-        images.Draw(dc.get(), 4, 4, 0);
-        GdiFlush();
-        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        const TestSurface canvas(64, 64);
+        images.Draw(canvas.Dc(), 4, 4, 0);
         RECT box{64, 64, -1, -1};
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
-                if ((pixels[y * 64 + x] & 0xFFFFFF) != 0xFF0000) continue;
+                if (canvas.At(x, y) != 0xFF0000) continue;
                 box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
                            std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
             }
@@ -661,28 +636,19 @@ public:
     }
 };
 
+// Red and blue as the surface holds them (0xRRGGBB).
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
 class LazyImages : public ::testing::Test {
 protected:
     void SetUp() override {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, 200, 100);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
         // Two 16-pixel images: 0 all red, 1 all blue.
         images.SetHandle(ImageList_Create(16, 16, ILC_COLOR32, 2, 1));
-        for (COLORREF colour : {RGB(255, 0, 0), RGB(0, 0, 255)}) {
-            HDC paint = CreateCompatibleDC(dc);
-            HBITMAP image = CreateCompatibleBitmap(dc, 16, 16);
-            HGDIOBJ before = SelectObject(paint, image);
-            RECT all{0, 0, 16, 16};
-            HBRUSH brush = CreateSolidBrush(colour);
-            FillRect(paint, &all, brush);
-            DeleteObject(brush);
-            SelectObject(paint, before);
-            DeleteDC(paint);
-            ImageList_Add(images.Handle(), image, nullptr);
-            DeleteObject(image);
+        for (std::uint32_t colour : {kRed, kBlue}) {
+            const std::vector<std::uint32_t> pixels(16 * 16, colour);
+            const UniqueBitmap image(CreateBitmap(16, 16, 1, 32, pixels.data()));
+            ImageList_Add(images.Handle(), image.get(), nullptr);
         }
         images.Masked = false;
         menu.Images = &images;
@@ -694,32 +660,25 @@ protected:
         }
         menu.CreateHandle();
     }
-    void TearDown() override {
-        menu.Images = nullptr;
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
+    void TearDown() override { menu.Images = nullptr; }
     // Draws the item over a white row; the colour at the middle of its image column.
-    COLORREF DrawnImage(TMenuItem* item) {
+    std::uint32_t DrawnImage(TMenuItem* item) {
+        surface.Fill(0xFFFFFF);
         RECT row{0, 0, 200, 24};
-        FillRect(dc, &row, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         DRAWITEMSTRUCT draw{};
         draw.CtlType = ODT_MENU;
         draw.itemAction = ODA_DRAWENTIRE;
-        draw.hDC = dc;
+        draw.hDC = surface.Dc();
         draw.rcItem = row;
         draw.itemData = reinterpret_cast<ULONG_PTR>(item);
         SendMessageA(menu.WindowHandle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
-        return GetPixel(dc, 1 + menu.ImageColumnWidth() / 2, 12);
+        return surface.At(1 + menu.ImageColumnWidth() / 2, 12);
     }
 
+    TestSurface surface{200, 100};
     TPopupMenu menu;
     TImageList images;
     TableLookup lookup;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
 };
 
 TEST_F(LazyImages, LookedUpWhenFirstDrawnAndKept) {
@@ -728,27 +687,27 @@ TEST_F(LazyImages, LookedUpWhenFirstDrawnAndKept) {
     EXPECT_TRUE(lookup.asked.empty());
     EXPECT_TRUE(menu.Items.Items(0)->ImageIndex.Pending());
 
-    EXPECT_EQ(DrawnImage(menu.Items.Items(0)), RGB(0, 0, 255));
-    EXPECT_EQ(DrawnImage(menu.Items.Items(2)), RGB(255, 0, 0));
+    EXPECT_EQ(DrawnImage(menu.Items.Items(0)), kBlue);
+    EXPECT_EQ(DrawnImage(menu.Items.Items(2)), kRed);
     EXPECT_EQ(lookup.asked, (std::vector<int>{0, 2}));
     // Kept: drawn again without asking.
-    EXPECT_EQ(DrawnImage(menu.Items.Items(0)), RGB(0, 0, 255));
+    EXPECT_EQ(DrawnImage(menu.Items.Items(0)), kBlue);
     EXPECT_EQ(lookup.asked.size(), 2u);
     EXPECT_EQ(menu.Items.Items(0)->ImageIndex, 1);
     EXPECT_FALSE(menu.Items.Items(0)->ImageIndex.Pending());
 }
 
 TEST_F(LazyImages, AnImageThatCantBeHadIsDrawnAsNone) {
-    const COLORREF background = DrawnImage(menu.Items.Items(1));
-    EXPECT_NE(background, RGB(0, 0, 255));
-    EXPECT_NE(background, RGB(255, 0, 0));
+    const std::uint32_t background = DrawnImage(menu.Items.Items(1));
+    EXPECT_NE(background, kBlue);
+    EXPECT_NE(background, kRed);
     EXPECT_EQ(menu.Items.Items(1)->ImageIndex, -1);
     // Asked once only.
     DrawnImage(menu.Items.Items(1));
     EXPECT_EQ(lookup.asked, (std::vector<int>{1}));
     // An index given later replaces the lookup.
     menu.Items.Items(2)->ImageIndex = 1;
-    EXPECT_EQ(DrawnImage(menu.Items.Items(2)), RGB(0, 0, 255));
+    EXPECT_EQ(DrawnImage(menu.Items.Items(2)), kBlue);
     EXPECT_EQ(lookup.asked, (std::vector<int>{1}));
 }
 

@@ -6,6 +6,7 @@
 
 #include "application.h"
 #include "form.h"
+#include "test_surface.h"
 
 namespace {
 
@@ -25,25 +26,13 @@ IconFacts Facts(HICON icon) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
     facts.width = bitmap.bmWidth;
-    BITMAPINFO header{};
-    header.bmiHeader.biSize = sizeof(header.bmiHeader);
-    header.bmiHeader.biWidth = facts.width;
-    header.bmiHeader.biHeight = -facts.width;
-    header.bmiHeader.biPlanes = 1;
-    header.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP canvas = CreateDIBSection(dc, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, canvas);
-    DrawIconEx(dc, 0, 0, icon, facts.width, facts.width, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < facts.width * facts.width; ++i) {
-        if ((pixels[i] & 0xFFFFFF) == 0xC00000) facts.bannerRed = true;
+    const TestSurface canvas(facts.width, facts.width, 0x000000);
+    DrawIconEx(canvas.Dc(), 0, 0, icon, facts.width, facts.width, 0, nullptr, DI_NORMAL);
+    for (int y = 0; y < facts.width; ++y) {
+        for (int x = 0; x < facts.width; ++x) {
+            if (canvas.At(x, y) == 0xC00000) facts.bannerRed = true;
+        }
     }
-    SelectObject(dc, old);
-    DeleteObject(canvas);
-    DeleteDC(dc);
     return facts;
 }
 
