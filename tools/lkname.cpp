@@ -16,6 +16,7 @@
 #include "cpidl.h"
 #include "handles.h"
 #include "lkcore.h"
+#include "quotedinput.h"
 #include "resolver.h"
 #include "utf.h"
 #include "widetext.h"
@@ -49,8 +50,11 @@ void Write(DWORD which, const std::string& text) {
     }
 }
 
+// A designator may be as long as a command line: it is quoted by its start and its end.
+constexpr std::size_t kQuotedDesignatorChars = 260;
+
 int Fail(const std::string& designator, const std::string& why) {
-    Write(STD_ERROR_HANDLE, "lkname: " + designator + ": " + why + "\n");
+    Write(STD_ERROR_HANDLE, "lkname: " + QuotedPath(designator, kQuotedDesignatorChars) + ": " + why + "\n");
     return 1;
 }
 
@@ -111,24 +115,26 @@ std::string Unresolved(IShellFolder* desktop, const TDesignatorPlan& plan) {
         case TResolveStep::DecodeText:
             return "the text names no item that the shell knows";
         case TResolveStep::ReadShortcut:
-            return "no shortcut with a target at " + plan.Text;
+            return "no shortcut with a target at " + QuotedPath(plan.Text, kQuotedDesignatorChars);
         case TResolveStep::KnownFolder:
             return plan.Below.empty() ? "no known folder of this name exists here"
-                                      : "no known folder of this name, or nothing below it at " + plan.Below;
+                                      : "no known folder of this name, or nothing below it at " +
+                                            QuotedPath(plan.Below, kQuotedDesignatorChars);
         case TResolveStep::ClassFolder:
-            return plan.Below.empty()
-                       ? "the shell has no folder of this class"
-                       : "the shell has no folder of this class, or nothing below it at " + plan.Below;
+            return plan.Below.empty() ? "the shell has no folder of this class"
+                                      : "the shell has no folder of this class, or nothing below it at " +
+                                            QuotedPath(plan.Below, kQuotedDesignatorChars);
         case TResolveStep::ParseShellFolder: {
             const std::string refusal = PathRefusal(desktop, plan.Text);
-            return refusal.empty() ? "no folder at " + plan.Text : refusal;
+            return refusal.empty() ? "no folder at " + QuotedPath(plan.Text, kQuotedDesignatorChars)
+                                   : refusal;
         }
         case TResolveStep::TestFolder:
         case TResolveStep::NoFolder:
             break;
     }
-    return "not a folder name (shell: needs a name, :: a class identifier {XXXXXXXX-XXXX-XXXX-XXXX-"
-           "XXXXXXXXXXXX})";
+    return "not a folder name (shell: needs a name of at most " + std::to_string(kMaxKnownFolderName) +
+           " bytes, :: a class identifier {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX})";
 }
 
 int Run(const std::vector<std::string>& args) {
