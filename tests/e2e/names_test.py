@@ -2,7 +2,8 @@
 shell:Personal, %USERPROFILE%\\Desktop and ::{20D04FE0-...} shows the very menu that the
 folder's path (or list) shows, shell:Desktop the desktop with the files on it; names and
 classes the shell does not have show "(Leer)" and the program ends cleanly; lkname
-prints a pidl: text that shows the same menu; nimbeck entries with each form show
+prints a pidl: text that shows the same menu, and for a read-only folder, which larkspin
+refuses by its path, says so and prints the pidl: text that opens it; nimbeck entries with each form show
 icons, drop the unknown ones and start larkspin with the designator as written (quoted
 where it holds blanks), and the real larkspin beside nimbeck then shows the menu of
 that folder.
@@ -11,17 +12,20 @@ The prefix's Desktop and Documents are links to the home folder of the machine: 
 check makes them real folders of its own prefix, with items of its own."""
 import glob
 import os
+import re
 import shutil
 import sys
+import time
 
-from winebed import (Session, click, crop_rgb, keys, mouse_move, pixel, read_log, run_checks, screenshot,
-                     visible_windows, wait_for)
+from winebed import (click, crop_rgb, keys, mouse_move, pixel, read_log, run_checks, screenshot, visible_windows,
+                     wait_for)
 
 SCREEN_WIDTH = 1280
 MY_COMPUTER_CLASS = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"
 MY_COMPUTER_TEXT = "1F50E04FD020EA3A6910A2D808002B30309D"
 UNKNOWN_CLASS = "::{00000000-0000-0000-0000-000000000000}"
 RED, GREEN = (224, 0, 0), (0, 192, 0)
+DOUBLE_CLICK_TIME = 0.5  # seconds: the system's, as the prefix has it
 
 
 # -- the prefix's user folders ------------------------------------------------------------
@@ -178,6 +182,19 @@ def check_lkname_text_shows_the_same_folder(s):
         assert_same_menu(s, argument, lines[0], (150, 120))
     code, lines, errors = lkname(s, "shell:NoSuchFolder")
     assert code == 1 and lines == [] and "shell:NoSuchFolder" in errors, (code, lines, errors)
+    # A path larkspin refuses ("(Leer)"): lkname says why and names the pidl: text that
+    # opens the folder all the same.
+    os.chmod(mine, 0o555)
+    try:
+        folder = documents + "\\my folder"
+        assert_empty_menu(s, folder, (150, 120), "a read-only folder by its path")
+        code, lines, errors = lkname(s, folder)
+        texts = re.findall(r"pidl:[0-9A-F/]+", errors)
+        assert code == 1 and lines == [] and "read-only" in errors and len(texts) == 1, (code, lines, errors)
+        width, height, _ = menu_shot(s, texts[0], (150, 120), "the refused folder's pidl: text")
+        assert height > 40, (width, height)
+    finally:
+        os.chmod(mine, 0o755)
 
 
 def tray_window():
@@ -236,8 +253,13 @@ def check_nimbeck_entries_start_larkspin_as_written(s):
     assert GREEN not in icons, "an entry that names no folder has an icon: %s" % icons
     wants = [["shell:Personal"], [MY_COMPUTER_CLASS], ["%USERPROFILE%\\My Folder"], ["shell:Personal\\a b"],
              ["SHELL:Windows"]]
+    last = 0.0
     for i, want in enumerate(wants):
+        # A click within the double-click time of the one before is taken as part of that
+        # one's clicks: the double clicks stand well apart.
+        time.sleep(max(0.0, last + 2 * DOUBLE_CLICK_TIME - time.time()))
         click(1, *icon_point(tray, i), repeat=2)
+        last = time.time()
         records = wait_for(lambda: read_log(log)[i:], what="larkspin started by icon %d" % i)
         assert records[0]["args"] == want, (i, records)
     quoted = [r["cmdline"] for r in read_log(log)]
