@@ -1,17 +1,32 @@
 #pragma once
 // Folder designators: "pidl:" + identifier list text, "sf:" + shortcut file name in
-// "sflinks", or a plain path. Recognising the kind, and working out what resolving it
-// takes under a program's rules, needs no Windows call; resolver.h does the calls.
+// "sflinks", "shell:" + a known folder's name, "shell:::{CLSID}" or "::{CLSID}" for a
+// folder of the shell's namespace by its class, or a plain path, in which "%NAME%"
+// stands for an environment variable. Recognising the kind, and working out what
+// resolving it takes under a program's rules, needs no Windows call; resolver.h does
+// the calls.
 #include <string>
 
-enum class DesignatorKind { IdList, Shortcut, Path };
+#include "foldername.h"
+
+enum class DesignatorKind {
+    IdList,       // "pidl:"
+    Shortcut,     // "sf:"
+    KnownFolder,  // "shell:NAME", "shell:NAME\below"
+    ClassFolder,  // "shell:::{CLSID}", "::{CLSID}", each with "\below" or without
+    Path,
+};
 
 struct Designator {
     DesignatorKind kind;
-    std::string payload;  // the text after the prefix, unchanged; the whole text for a path
+    // The text after the prefix, unchanged: after "pidl:", "sf:" or "shell:"; for a class
+    // folder from its "::" on; the whole text for a path.
+    std::string payload;
 };
 
-// Prefixes match without regard to ASCII letter case; nothing is trimmed.
+// Tested in this order: "pidl:", "sf:", "shell:" (then "::" after it makes a class
+// folder), "::"; anything else is a path. Prefixes match without regard to ASCII letter
+// case; nothing is trimmed.
 Designator ParseDesignator(const std::string& text);
 
 // The folder part of a full file path: up to and including the last '\', empty when
@@ -59,8 +74,11 @@ TDesignatorRules TrayEntryRules(const std::string& listFile);
 enum class TResolveStep {
     DecodeText,        // Text is a list's text form; the decoded list must be valid
     ReadShortcut,      // Text is the path of a shortcut file; its target list
+    KnownFolder,       // Text is a known folder's name; Below is parsed below it
+    ClassFolder,       // Text is "::{CLSID}" for the desktop to parse; Below below it
     ParseShellFolder,  // Text is a path for TPathTest::ShellFolder
     TestFolder,        // Text is a path for TPathTest::FolderExists
+    NoFolder,          // the designator can name no folder: nothing is asked of the system
 };
 
 // What resolving one designator takes under a set of rules.
@@ -69,11 +87,27 @@ struct TDesignatorPlan {
     TResolveStep Step = TResolveStep::TestFolder;
     std::string Text;              // what the step works on
     bool ListMustBeValid = false;  // the step's list counts only when the shell names it
+    // A known or class folder: the path below it, parsed by that folder; empty for the
+    // folder itself.
+    std::string Below;
+    // A known folder: the legacy number of its name, for when the known-folder manager
+    // has no folder of that name; -1 for none.
+    int LegacyNumber = -1;
+    // A path with "%NAME%" parts that the variables expand: what the step works on
+    // instead of Text when the path does not exist as written. Empty otherwise, and
+    // when the expansion would be longer than any path.
+    std::string Expanded;
+    // The designator as it was given.
+    std::string Written;
 };
 
-TDesignatorPlan PlanDesignator(const std::string& designator, const TDesignatorRules& rules);
+// variables: the environment that "%NAME%" in a path refers to; none expands nothing.
+TDesignatorPlan PlanDesignator(const std::string& designator, const TDesignatorRules& rules,
+                               const TVariableLookup& variables = TVariableLookup());
 
 // The designator larkspin is started with for a resolved one: "pidl:" (lower case)
 // with the payload as written, or with listText (the text form of the shortcut's
-// target) for a shortcut; a path as written. Never a shortcut designator.
+// target) for a shortcut; any other designator as written, so that larkspin resolves a
+// known folder, a class or a variable of the environment itself. Never a shortcut
+// designator.
 std::string HandOnDesignator(const TDesignatorPlan& plan, const std::string& listText);

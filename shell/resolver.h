@@ -1,8 +1,9 @@
 #pragma once
 // Resolving a folder designator under a program's rules (designator.h): decoding and
-// testing a list's text form, reading a shortcut in "sflinks", parsing or testing a
-// plain path, and the text larkspin is to be started with. Both programs resolve their
-// designators here.
+// testing a list's text form, reading a shortcut in "sflinks", asking the known-folder
+// manager for a folder by name, parsing a class folder, expanding the environment's
+// variables in a plain path and parsing or testing it, and the text larkspin is to be
+// started with. Both programs resolve their designators here.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -17,13 +18,16 @@ constexpr ULONG kNotExpandableMask = SFGAO_LINK | SFGAO_SHARE | SFGAO_READONLY |
 static_assert(kNotExpandableMask == 0x000F0000, "exactly the four display bits");
 
 // The folder that parses paths for TPathTest::ShellFolder (the desktop) and the window
-// that owns whatever the parse shows; both borrowed. Not needed for other rules.
+// that owns whatever the parse shows; both borrowed. Not needed for other rules: a known
+// or class folder takes the desktop from the shell when none is given.
 struct TShellParse {
     IShellFolder* Folder = nullptr;
     HWND Owner = nullptr;
 };
 
 struct TResolvedFolder {
+    // The plan the designator was resolved by; for a path with variables, Text is the
+    // path that was tested (Expanded, unless the path exists as written).
     TDesignatorPlan Plan;
     // The designator names a folder by the rules.
     bool Resolved = false;
@@ -47,3 +51,6 @@ LPITEMIDLIST ParseOpenableFolder(IShellFolder* folder, HWND owner, const std::st
 
 // True when path names an existing folder.
 bool FolderExists(const std::string& path);
+
+// The value of the process's environment variable name; false when it is not defined.
+bool EnvironmentVariable(const std::string& name, std::string& value);

@@ -29,7 +29,8 @@ bool ResolveFolderMenu(const TListFile& file, const std::string& listFile, const
         ResolveDesignator(ReadValue(file, section, "Parameter", std::string()), TrayEntryRules(listFile));
     if (!folder.Resolved) return false;
     entry.Target = folder.HandOn;
-    // A list's or a shortcut target's icon; a path has its folder's.
+    // The icon of the list that a list's text, a shortcut, a known folder or a class
+    // names; a path has its folder's (the path as tested, its variables expanded).
     if (folder.List) {
         entry.Icon.reset(IconForIdList(folder.List.get(), entry.Icon.release()));
     } else {

@@ -37,10 +37,11 @@ TTrayRecord MakeTrayRecord(const std::string& programFolder, TEntryKind kind, co
     TTrayRecord record;
     if (kind == TEntryKind::FolderMenu) {
         record.ProgramFile = programFolder + "larkspin.exe";
-        // larkspin reads only its first argument, so a path with blanks goes in quotes; a
-        // "pidl:" designator goes exactly as the list reader handed it on.
-        const bool path = ParseDesignator(target).kind == DesignatorKind::Path;
-        record.Parameters = path ? QuoteArgument(target) : target;
+        // larkspin reads only its first argument, so a path, a known folder's name or a
+        // class folder with blanks goes in quotes; a "pidl:" designator goes exactly as
+        // the list reader handed it on.
+        const bool list = ParseDesignator(target).kind == DesignatorKind::IdList;
+        record.Parameters = list ? target : QuoteArgument(target);
     } else {
         record.ProgramFile = target;
         record.Parameters = parameter;

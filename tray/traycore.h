@@ -36,7 +36,7 @@ struct TTrayRecord {
 
 // The record for one usable entry. programFolder is the tray loader's own folder (with
 // its trailing "\"). A folder menu starts "larkspin.exe" from there with target, its
-// designator, as the one argument: a path in quotes when it holds blanks, a "pidl:"
-// designator as it is. A program starts target, its path, with parameter unchanged.
+// designator, as the one argument: a "pidl:" designator as it is, any other in quotes
+// when it holds blanks. A program starts target, its path, with parameter unchanged.
 TTrayRecord MakeTrayRecord(const std::string& programFolder, TEntryKind kind, const std::string& target,
                            const std::string& parameter);

@@ -1,9 +1,11 @@
 // libFuzzer target for folder designators: the kind and payload of any text, the paths
-// built from a program path and a shortcut name, and what each program's rules make of it.
+// built from a program path and a shortcut name, what each program's rules make of it,
+// the names of known and class folders, and the expansion of variables.
 #include <cstdint>
 #include <string>
 
 #include "designator.h"
+#include "foldername.h"
 #include "fuzzcheck.h"
 
 namespace {
@@ -28,6 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(designator.kind == DesignatorKind::IdList && designator.payload == text.substr(5));
     } else if (StartsWithIgnoringAsciiCase(text, "sf:")) {
         FUZZ_CHECK(designator.kind == DesignatorKind::Shortcut && designator.payload == text.substr(3));
+    } else if (StartsWithIgnoringAsciiCase(text, "shell:")) {
+        const bool byClass = text.compare(6, 2, "::") == 0;
+        FUZZ_CHECK(designator.kind == (byClass ? DesignatorKind::ClassFolder : DesignatorKind::KnownFolder) &&
+                   designator.payload == text.substr(6));
+    } else if (text.compare(0, 2, "::") == 0) {
+        FUZZ_CHECK(designator.kind == DesignatorKind::ClassFolder && designator.payload == text);
     } else {
         FUZZ_CHECK(designator.kind == DesignatorKind::Path && designator.payload == text);
     }
@@ -41,12 +49,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               : folder.back() == '\\' && base.find('\\', folder.size()) == std::string::npos);
     FUZZ_CHECK(SfLinkPath(base, name) == folder + "sflinks\\" + name);
 
+    // Variables: the first half of the text is the value of every name that starts with
+    // "A", the rest undefined; an environment that defines nothing changes nothing, and
+    // no expansion grows past its bound.
+    const TVariableLookup variables = [&base](const std::string& variable, std::string& value) {
+        if (variable.empty() || variable[0] != 'A') return false;
+        value = base;
+        return true;
+    };
+    std::string expanded;
+    FUZZ_CHECK(ExpandVariables(text, TVariableLookup(), text.size(), expanded) && expanded == text);
+    const std::size_t bound = 4 * size + 8;
+    if (ExpandVariables(text, variables, bound, expanded)) {
+        FUZZ_CHECK(expanded.size() <= bound);
+        if (text.find("%A") == std::string::npos) FUZZ_CHECK(expanded == text);
+    }
+
     // Under either program's rules, with the first half as the base file and the rest as
     // a shortcut target's text: the step works on what the kind says, and what is handed
-    // on to larkspin is never a shortcut designator; a path goes on as written.
+    // on to larkspin is never a shortcut designator; a path, a known folder or a class
+    // goes on as written.
     for (const TDesignatorRules& rules : {MenuRootRules(base), TrayEntryRules(base)}) {
-        const TDesignatorPlan plan = PlanDesignator(text, rules);
+        const TDesignatorPlan plan = PlanDesignator(text, rules, variables);
         FUZZ_CHECK(plan.Parsed.kind == designator.kind && plan.Parsed.payload == designator.payload);
+        FUZZ_CHECK(plan.Written == text);
+        const bool named =
+            designator.kind == DesignatorKind::KnownFolder || designator.kind == DesignatorKind::ClassFolder;
+        FUZZ_CHECK((plan.Step == TResolveStep::KnownFolder || plan.Step == TResolveStep::ClassFolder ||
+                    plan.Step == TResolveStep::NoFolder) == named);
+        FUZZ_CHECK(plan.Expanded.empty() || designator.kind == DesignatorKind::Path);
+        FUZZ_CHECK(plan.Expanded.size() <= 3 * kMaxPathUnits + 1);
         switch (plan.Step) {
             case TResolveStep::DecodeText:
                 FUZZ_CHECK(plan.Text == designator.payload && plan.ListMustBeValid);
@@ -61,10 +93,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case TResolveStep::TestFolder:
                 FUZZ_CHECK(plan.Text == text);
                 break;
+            case TResolveStep::KnownFolder:
+                // A bounded name without "\" or a zero byte; the name, and the path below
+                // after a "\", make up the payload.
+                FUZZ_CHECK(!plan.Text.empty() && plan.Text.size() <= kMaxKnownFolderName &&
+                           plan.Text.find_first_of(std::string("\\\0", 2)) == std::string::npos);
+                FUZZ_CHECK(designator.payload == plan.Text ||
+                           designator.payload == plan.Text + "\\" + plan.Below);
+                FUZZ_CHECK(plan.LegacyNumber == LegacyFolderNumber(plan.Text) && FitsPath(plan.Below));
+                break;
+            case TResolveStep::ClassFolder:
+                FUZZ_CHECK(plan.Text.size() == 40 && IsClassIdText(plan.Text.substr(2)) &&
+                           plan.LegacyNumber == -1);
+                FUZZ_CHECK(designator.payload == plan.Text ||
+                           designator.payload == plan.Text + "\\" + plan.Below);
+                break;
+            case TResolveStep::NoFolder:
+                FUZZ_CHECK(plan.Text.empty() && plan.Below.empty() && !plan.ListMustBeValid);
+                break;
         }
         const std::string handOn = HandOnDesignator(plan, name);
         FUZZ_CHECK(ParseDesignator(handOn).kind != DesignatorKind::Shortcut);
-        if (designator.kind == DesignatorKind::Path) FUZZ_CHECK(handOn == text);
+        if (designator.kind != DesignatorKind::IdList && designator.kind != DesignatorKind::Shortcut) {
+            FUZZ_CHECK(handOn == text);
+        }
     }
     return 0;
 }

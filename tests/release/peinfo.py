@@ -6,6 +6,7 @@ version information, icons, bitmaps) and whether it still holds a symbol table.
     pe.version()                   # fixed file version and the string table
     pe.group_icon(1)               # [(size, bits, icon id), ...]
     pe.stripped()
+    pe.subsystem                   # 2: a program with windows, 3: a console program
 """
 import struct
 
@@ -29,6 +30,8 @@ class PeFile:
          _) = struct.unpack_from("<HHIIIHH", data, coff)
         optional = coff + 20
         magic = struct.unpack_from("<H", data, optional)[0]
+        # At the same place in the 32- and the 64-bit optional header.
+        self.subsystem = struct.unpack_from("<H", data, optional + 68)[0]
         if magic == 0x20B:
             directories = optional + 112
         elif magic == 0x10B:

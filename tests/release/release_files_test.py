@@ -1,7 +1,8 @@
 """The built programs and the release ZIP, read as files: each program carries its
 manifest (type 24, id 1), its version information and its icon in every size; the ZIP
-holds exactly the stripped programs, the sample list, an empty sflinks folder and the
-texts. Prints the sizes before and after stripping and the ZIP's size.
+holds exactly the stripped programs, the stripped console tool lkname, the sample list,
+an empty sflinks folder and the texts. Prints the sizes before and after stripping and
+the ZIP's size.
 
     release_files_test.py VERSION BUILD_DIR
 """
@@ -131,9 +132,9 @@ def check_files(version, build):
         return
     with zipfile.ZipFile(zip_path) as z:
         names = sorted(z.namelist())
-        want = sorted(name + "/" + n for n in ("larkspin.exe", "nimbeck.exe", "nimbeck.lst", "README.txt",
-                                               "LICENSE.txt", "CHANGELOG.txt", "sflinks/"))
-        check("ZIP holds exactly the programs, the list, the texts and sflinks", names == want, names)
+        want = sorted(name + "/" + n for n in ("larkspin.exe", "nimbeck.exe", "lkname.exe", "nimbeck.lst",
+                                               "README.txt", "LICENSE.txt", "CHANGELOG.txt", "sflinks/"))
+        check("ZIP holds exactly the programs, lkname, the list, the texts and sflinks", names == want, names)
         check("sflinks is an empty folder", z.getinfo(name + "/sflinks/").is_dir() and
               not [n for n in names if n.startswith(name + "/sflinks/") and n != name + "/sflinks/"])
         files = {n[len(name) + 1:]: z.read(n) for n in names if not n.endswith("/")}
@@ -148,14 +149,22 @@ def check_files(version, build):
         same = PeFile(built[program]).resources == pe.resources
         check(program + ".exe in the ZIP keeps every resource of the build", same)
         print("     %-13s %9d built, %9d stripped" % (program + ".exe", len(built[program]), len(data)))
+    tool = files.get("lkname.exe", b"")
+    try:
+        tool_pe = PeFile(tool)
+        check("lkname.exe in the ZIP is a stripped console program", tool_pe.stripped() and tool_pe.subsystem == 3,
+              (tool_pe.stripped(), tool_pe.subsystem))
+    except Exception as error:  # missing or no program file
+        check("lkname.exe in the ZIP is a stripped console program", False, repr(error))
+    print("     %-13s %9d stripped" % ("lkname.exe", len(tool)))
     print("     %-13s %9d" % (name + ".zip", os.path.getsize(zip_path)))
 
     listing = files.get("nimbeck.lst", b"")
     text = listing.decode("ascii", errors="replace")
     check("nimbeck.lst has Windows line ends", b"\r\n" in listing and b"\n" not in listing.replace(b"\r\n", b""))
     sections = profile_sections(text)
-    check("nimbeck.lst: the sample sections", [s for s, _ in sections] == ["Computer", "Windows", "Notepad"],
-          sections)
+    check("nimbeck.lst: the sample sections",
+          [s for s, _ in sections] == ["Computer", "Documents", "Windows", "Notepad"], sections)
     check("nimbeck.lst: only the list's own keys", all(set(keys) <= LIST_KEYS for _, keys in sections), sections)
     comments = [line for line in text.splitlines() if line.startswith(";")]
     check("nimbeck.lst is commented, every key explained",
@@ -166,9 +175,11 @@ def check_files(version, build):
           readme.startswith(b"\xef\xbb\xbf") and b"\n" not in readme.replace(b"\r\n", b""))
     guide = readme.decode("utf-8-sig", errors="replace")
     for needle in ("larkspin and nimbeck " + version, "shell:startup", "Ausführen", "Schließen", "pidl:",
-                   "sf:", "sflinks", "Type", "Parameter", "Filename", "IconFile", "IconIndex", "Hint",
+                   "sf:", "sflinks", "shell:Personal", "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}",
+                   "%USERPROFILE%", "lkname", "Type", "Parameter", "Filename", "IconFile", "IconIndex", "Hint",
                    r"HKEY_CURRENT_USER\Software\Orrinwick Software\Larkspin", "Bitmap", "Color", "ShowBorder"):
         check("README.txt mentions " + needle, needle in guide)
+    check("README.txt: lkname instead of watching command lines", "Get-WmiObject" not in guide)
     check("LICENSE.txt is the MIT licence of the contributors",
           files.get("LICENSE.txt", b"").startswith(b"MIT License") and b"2026 the larkspin and nimbeck contributors"
           in files.get("LICENSE.txt", b""))

@@ -1,8 +1,8 @@
 """The release ZIP as a new user meets it: unzipped into a folder of a fresh Wine prefix,
-Windows reads the programs' version information and icons; nimbeck started from there
-with the sample list shows one icon per sample entry, a double click on the first one
-opens the larkspin beside it with its menu at the pointer, and "Schließen" ends
-nimbeck.
+Windows reads the programs' version information and icons; lkname beside them prints a
+folder's pidl: text; nimbeck started from there with the sample list shows one icon per
+sample entry, a double click on the first one opens the larkspin beside it with its
+menu at the pointer, and "Schließen" ends nimbeck.
 
     release_test.py VERSION
 """
@@ -57,12 +57,24 @@ def check_release(s, version):
         check(program + ".exe: Windows finds its icon in both sizes",
               info.get("icons") == "1" and info.get("large") == "32" and info.get("small") == "16", info)
 
+    lkname = s.start(win_folder + "\\lkname.exe", ["::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"])
+    code = lkname.wait(30)
+    lines = lkname.output().splitlines()
+    check("lkname from the ZIP prints Computer's pidl: text and name",
+          code == 0 and len(lines) == 2 and lines[0].startswith("pidl:") and lines[1] == "My Computer",
+          (code, lines))
+    lkname = s.start(win_folder + "\\lkname.exe", ["shell:NoSuchFolder"])
+    code = lkname.wait(30)
+    check("lkname says why a name opens no folder",
+          code == 1 and lkname.output() == "" and "shell:NoSuchFolder" in lkname.errors(),
+          (code, lkname.output(), lkname.errors()[-200:]))
+
     mouse_move(700, 600)
     p = s.start(win_folder + "\\nimbeck.exe")
     tray = wait_window("tray window", name="Wine System Tray")
     s.wait_idle()
-    icons = wait_settled(lambda: shown_icons(s, tray, 4), what="the tray's icons")
-    check("nimbeck from the ZIP shows the sample list's three icons", icons == [True, True, True, False],
+    icons = wait_settled(lambda: shown_icons(s, tray, 5), what="the tray's icons")
+    check("nimbeck from the ZIP shows the sample list's four icons", icons == [True, True, True, True, False],
           icons)
 
     # The first entry, Computer: the larkspin beside nimbeck pops up its menu.

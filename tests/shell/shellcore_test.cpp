@@ -206,6 +206,27 @@ TEST(Designator, KindsTable) {
          "dl:14"},  // only ASCII letters fold
         {"C:\\Windows", DesignatorKind::Path, "C:\\Windows"},
         {"", DesignatorKind::Path, ""},
+        // Known folders by name, classes with "::", "shell:" in any case.
+        {"shell:Personal", DesignatorKind::KnownFolder, "Personal"},
+        {"SHELL:My Music\\Live", DesignatorKind::KnownFolder, "My Music\\Live"},
+        {"Shell:", DesignatorKind::KnownFolder, ""},
+        {"shell:shell:x", DesignatorKind::KnownFolder, "shell:x"},
+        {"shell::x", DesignatorKind::KnownFolder, ":x"},
+        {"shell:::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", DesignatorKind::ClassFolder,
+         "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"},
+        {"sHeLl:::x", DesignatorKind::ClassFolder, "::x"},
+        {"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\C:\\", DesignatorKind::ClassFolder,
+         "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\C:\\"},
+        {"::", DesignatorKind::ClassFolder, "::"},
+        {"pidl:shell:Personal", DesignatorKind::IdList, "shell:Personal"},
+        {"sf:shell:x", DesignatorKind::Shortcut, "shell:x"},
+        {"shell", DesignatorKind::Path, "shell"},
+        {"shel:Personal", DesignatorKind::Path, "shel:Personal"},
+        {" shell:Personal", DesignatorKind::Path, " shell:Personal"},
+        {":", DesignatorKind::Path, ":"},
+        {":{x}", DesignatorKind::Path, ":{x}"},
+        {" ::{x}", DesignatorKind::Path, " ::{x}"},
+        {"%USERPROFILE%\\Desktop", DesignatorKind::Path, "%USERPROFILE%\\Desktop"},
     };
     for (const Case& c : cases) {
         const Designator d = ParseDesignator(c.text);

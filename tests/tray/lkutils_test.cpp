@@ -737,6 +737,78 @@ TEST_F(TrayListTest, ManyUnnamedItemsDroppedDeepListsKept) {
     EXPECT_EQ(e[1].target, "pidl:" + deepText);
 }
 
+// Known folders, classes and paths with variables of the environment: usable when they
+// resolve, handed on as written, with the icon of their folder or their explicit one;
+// names and classes the shell does not have, and names too long for one, drop the entry.
+TEST_F(TrayListTest, NamedFolderDesignators) {
+    SetEnvironmentVariableW(L"LARK_LIST", Utf8ToWide(temp_.Path()).c_str());
+    CreateDirectoryA((folder_ + "with blank").c_str(), nullptr);
+    const std::string myComputer = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}";
+    const std::string lib = "\r\nIconFile=" + IconLibrary() + "\r\nIconIndex=-101\r\n";
+    const auto& e = Read(
+        "[Known]\r\nParameter=shell:Windows\r\n"
+        "[KnownBelow]\r\nParameter=SHELL:windows\\system32\r\n"
+        "[KnownIcon]\r\nParameter=shell:Windows" +
+        lib +
+        "[KnownBlank]\r\nParameter=shell:Local AppData\r\n"
+        "[Class]\r\nParameter=" +
+        myComputer +
+        "\r\n"
+        "[ShellClass]\r\nParameter=shell:" +
+        myComputer +
+        "\\C:\\\r\n"
+        "[Variable]\r\nParameter=%LARK_LIST%\\with blank\r\n"
+        "[VariableIcon]\r\nParameter=%lark_list%" +
+        lib + "[UnknownName]\r\nParameter=shell:NoSuchFolder" + lib +
+        "[UnknownClass]\r\nParameter=::{00000000-0000-0000-0000-000000000000}" + lib +
+        "[BadClass]\r\nParameter=::{20D04FE0}" + lib +
+        "[Undefined]\r\nParameter=%LARK_UNDEFINED%\\with blank" + lib +
+        "[Overlong]\r\nParameter=shell:" + std::string(2040, 'n') + "\r\n");
+    ASSERT_EQ(Hints(e), "Known;KnownBelow;KnownIcon;KnownBlank;Class;ShellClass;Variable;VariableIcon;");
+    const std::string targets[] = {
+        "shell:Windows", "SHELL:windows\\system32",        "shell:Windows",           "shell:Local AppData",
+        myComputer,      "shell:" + myComputer + "\\C:\\", "%LARK_LIST%\\with blank", "%lark_list%",
+    };
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        EXPECT_EQ(e[i].target, targets[i]) << e[i].hint;
+        EXPECT_EQ(e[i].kind, TEntryKind::FolderMenu) << e[i].hint;
+        EXPECT_NE(e[i].icon, nullptr) << e[i].hint;
+        const bool explicitIcon = e[i].hint == "KnownIcon" || e[i].hint == "VariableIcon";
+        EXPECT_EQ(e[i].colour == Colour::Red, explicitIcon) << e[i].hint << ": " << ColourName(e[i].colour);
+    }
+
+    // What the tray form starts for them: the designator as written, quoted where it
+    // holds blanks.
+    TrayArray.clear();
+    {
+        Tnimbeckmainform form;
+        for (Entry& entry : entries_) {
+            TTrayEntry handed;
+            handed.Kind = entry.kind;
+            handed.Target = entry.target;
+            handed.Hint = entry.hint;
+            form.AddtolkList(std::move(handed));
+        }
+        ASSERT_EQ(TrayArray.size(), 8u);
+        const std::string larkspin = ProgramFolder() + "larkspin.exe";
+        const std::string parameters[] = {
+            "shell:Windows",
+            "SHELL:windows\\system32",
+            "shell:Windows",
+            "\"shell:Local AppData\"",
+            myComputer,
+            "shell:" + myComputer + "\\C:\\",
+            "\"%LARK_LIST%\\with blank\"",
+            "%lark_list%",
+        };
+        for (std::size_t i = 0; i < TrayArray.size(); ++i) {
+            EXPECT_EQ(TrayArray[i].ProgramFile, larkspin);
+            EXPECT_EQ(TrayArray[i].Parameters, parameters[i]) << i;
+        }
+    }
+    TrayArray.clear();
+}
+
 TEST_F(TrayListTest, Programs) {
     const std::string self = ProgramFolder() + "lkutils_test.exe";
     AppPath("nimbeck_tool.exe", self);

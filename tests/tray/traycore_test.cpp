@@ -134,6 +134,18 @@ TEST(MakeTrayRecord, CommandLines) {
         {TEntryKind::FolderMenu, "C:\\windows", "", "C:\\tools\\larkspin.exe", "C:\\windows"},
         {TEntryKind::FolderMenu, "C:\\My Files", "", "C:\\tools\\larkspin.exe", "\"C:\\My Files\""},
         {TEntryKind::FolderMenu, "C:\\My pidl:x", "", "C:\\tools\\larkspin.exe", "\"C:\\My pidl:x\""},
+        // Known and class folders and paths with variables go as written, in quotes when
+        // they hold blanks.
+        {TEntryKind::FolderMenu, "shell:Personal", "", "C:\\tools\\larkspin.exe", "shell:Personal"},
+        {TEntryKind::FolderMenu, "shell:My Music", "", "C:\\tools\\larkspin.exe", "\"shell:My Music\""},
+        {TEntryKind::FolderMenu, "Shell:Personal\\a b", "", "C:\\tools\\larkspin.exe",
+         "\"Shell:Personal\\a b\""},
+        {TEntryKind::FolderMenu, "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\C:\\My Files", "",
+         "C:\\tools\\larkspin.exe", "\"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\C:\\My Files\""},
+        {TEntryKind::FolderMenu, "%USERPROFILE%\\Desktop", "", "C:\\tools\\larkspin.exe",
+         "%USERPROFILE%\\Desktop"},
+        {TEntryKind::FolderMenu, "%USERPROFILE%\\My Folder", "", "C:\\tools\\larkspin.exe",
+         "\"%USERPROFILE%\\My Folder\""},
         // The parameter of a folder menu is not used.
         {TEntryKind::FolderMenu, "C:\\", "x", "C:\\tools\\larkspin.exe", "C:\\"},
         // Programs: path as found, parameter untouched (blanks and all).
