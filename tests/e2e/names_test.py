@@ -234,15 +234,15 @@ def check_nimbeck_entries_start_larkspin_as_written(s):
     documents = user_folder(s, "Documents", ["a b/"])
     os.makedirs(s.drive_c("users", user_name(s), "My Folder"), exist_ok=True)
     green = "\r\nIconFile=$APP\\green.ico\r\n"
-    app = nimbeck_folder(s, "[Known]\r\nParameter=shell:Personal\r\n"
-                            "[Unknown]\r\nParameter=shell:NoSuchFolder" + green +
-                            "[Class]\r\nParameter=" + MY_COMPUTER_CLASS + "\r\n"
-                            "[UnknownClass]\r\nParameter=" + UNKNOWN_CLASS + green +
-                            "[Variable]\r\nParameter=%USERPROFILE%\\My Folder\r\n"
-                            "[Undefined]\r\nParameter=%LARK_UNDEFINED%\\My Folder" + green +
-                            "[Below]\r\nParameter=shell:Personal\\a b\r\n"
-                            "[Red]\r\nParameter=SHELL:Windows\r\nIconFile=$APP\\red.ico\r\n",
-                         s.bin("tests/e2e/recorder.exe"))
+    app = nimbeck_app(s, "[Known]\r\nParameter=shell:Personal\r\n"
+                         "[Unknown]\r\nParameter=shell:NoSuchFolder" + green +
+                         "[Class]\r\nParameter=" + MY_COMPUTER_CLASS + "\r\n"
+                         "[UnknownClass]\r\nParameter=" + UNKNOWN_CLASS + green +
+                         "[Variable]\r\nParameter=%USERPROFILE%\\My Folder\r\n"
+                         "[Undefined]\r\nParameter=%LARK_UNDEFINED%\\My Folder" + green +
+                         "[Below]\r\nParameter=shell:Personal\\a b\r\n"
+                         "[Red]\r\nParameter=SHELL:Windows\r\nIconFile=$APP\\red.ico\r\n",
+                      "tests/e2e/recorder.exe")
     log = os.path.join(app, "larkspin.exe.log")
     mouse_move(700, 600)
     p = s.start(os.path.join(app, "nimbeck.exe"))

@@ -225,7 +225,7 @@ TEST_F(Settings, DevicesCannotBeOpened) {
     }
     SetString("Bitmap", folder_ + "com1x.bmp");
     WriteFileBytes(folder_ + "com1x.bmp", SmallPicture());
-    EXPECT_EQ(LoadBanner(), 6) << "a name that only starts like a device's";
+    EXPECT_EQ(banner_.Load(), 6) << "a name that only starts like a device's";
 }
 
 // A long path is quoted by its start and its end: the file's name stays readable and
