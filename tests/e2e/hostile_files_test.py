@@ -21,14 +21,13 @@ import sys
 import time
 
 from banner_test import KEY, error_box, menu_window
-from nimbeck_test import BLUE, GREEN, RED, icon_colours, setup, tray_window
-from winebed import click, crop_rgb, keys, mouse_move, read_log, run_checks, screenshot, visible_windows, wait_for
-
-SCREEN_WIDTH = 1280
+from nimbeck_test import BLUE, GREEN, RED, setup
+from winebed import (click, crop_rgb, grab, keys, mouse_move, on_screen, read_log, run_checks, tray_icon_colours,
+                     tray_window, wait_for, wait_records)
 
 
 def on_screen_menus():
-    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH and w[1] != "Larkspin"]
+    return [w for w in on_screen("larkspin") if w[1] != "Larkspin"]
 
 
 def menu_at(at):
@@ -41,7 +40,7 @@ def caption_rows(s, menu):
     (disabled) pixels right of the banner and the icons (gaps of a few rows, as inside an
     "i", join)."""
     _, _, _, x, y, w, h = menu
-    pixels = crop_rgb(screenshot(s.file("menu.png")), x, y, w, h)
+    pixels = grab(s, menu, "menu")
     # The menu's frame (its top and bottom rows) is no caption.
     dark = [any(sum(c) < 500 for c in row[50:w - 4]) for row in pixels[3:h - 3]]
     lines, gap = 0, 99
@@ -57,7 +56,7 @@ def caption_rows(s, menu):
 
 def wait_drawn(s, menu, count, what):
     """Waits until the menu shows count caption lines (the menu's items are drawn)."""
-    return wait_for(lambda: caption_rows(s, menu) == count, timeout=30, what=what + ": %d captions" % count)
+    return wait_for(lambda: caption_rows(s, menu) == count, what=what + ": %d captions" % count)
 
 
 def start_menu(s, program, argument, at, count, what):
@@ -65,7 +64,7 @@ def start_menu(s, program, argument, at, count, what):
     until its menu there shows count captions; returns the process and the menu."""
     mouse_move(*at)
     p = s.start(program, [argument])
-    menu = wait_for(lambda: menu_at(at), timeout=60, what=what + ": the menu at the pointer")
+    menu = wait_for(lambda: menu_at(at), what=what + ": the menu at the pointer")
     wait_drawn(s, menu, count, what)
     return p, menu
 
@@ -113,10 +112,11 @@ def device_folder(s):
 def check_device_folder_listed_and_chosen(s):
     folder, log, count, fifos = device_folder(s)
     p, menu = start_menu(s, s.bin("menu/larkspin.exe"), s.winpath(folder), (200, 150), count, "the device folder")
-    # The first item is the ordinary program: a click starts it.
+    # The first item is the ordinary program: a click, once larkspin waits for input, starts it.
+    s.wait_idle()
     _, _, _, x, y, w, h = menu
     click(1, x + w // 2, y + h // (2 * count))
-    records = wait_for(lambda: read_log(log), timeout=30, what="the ordinary program started")
+    records = wait_records(log, what="the ordinary program started")
     assert len(records) == 1, records
     wait_for(lambda: not on_screen_menus(), what="the menu closed")
     s.start(s.bin("tests/e2e/grabfocus.exe"))
@@ -143,7 +143,7 @@ def wait_colours(s, want, what):
         tray = tray_window()
         if tray is None:
             return None
-        colours = icon_colours(s, tray, len(want))
+        colours = tray_icon_colours(s, tray, len(want))
         background = crop_rgb(s.file("tray.png"), tray[3] + tray[5] - 4, tray[4] + tray[6] // 2, 1, 1)[0][0]
         for i, colour in enumerate(want):
             if colour is None:
@@ -152,7 +152,7 @@ def wait_colours(s, want, what):
             elif colours[i] != colour:
                 return None
         return colours
-    return wait_for(seen, timeout=30, what=what)
+    return wait_for(seen, what=what)
 
 
 def check_nimbeck_device_icon_files(s):
@@ -178,16 +178,18 @@ def check_banner_bitmap_com1(s):
     at = (300, 200)
     mouse_move(*at)
     p = s.start(s.bin("menu/larkspin.exe"), [s.winpath(folder)])
-    box = wait_for(error_box, timeout=30, what="the Larkspin error box")
+    box = wait_for(error_box, what="the Larkspin error box")
     reader = s.start(s.bin("tests/e2e/banner_boxtext.exe"))
     assert reader.wait(30) == 0
     assert reader.output().strip() == "Cannot open file COM1.", reader.output()
     _, _, _, x, y, w, h = box
+    # Keys go to the window under the pointer, and to the box once it waits for them.
     mouse_move(x + w // 2, y + h // 2)
+    s.wait_idle()
     keys("Return")
     wait_for(lambda: error_box() is None, what="the error box closed")
     mouse_move(*at)
-    menu = wait_for(menu_window, timeout=30, what="the menu after the box")
+    menu = wait_for(menu_window, what="the menu after the box")
     wait_drawn(s, menu, 3, "the menu after the box")
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(30) == 0
@@ -294,7 +296,9 @@ def check_sf_oversized_section(s):
     p = s.start(os.path.join(app, "nimbeck.exe"))
     wait_colours(s, [RED, GREEN], "the tray without the oversized shortcut's entry")
     print("     nimbeck: tray icons after %.2f s" % (time.time() - started))
-    colours = icon_colours(s, tray_window(), 3)
+    # Done with its list: no icon comes after these.
+    s.wait_idle()
+    colours = tray_icon_colours(s, tray_window(), 3)
     assert colours[2] not in (RED, BLUE, GREEN), colours
     assert p.running()
 
@@ -315,7 +319,7 @@ def main():
     checks = [check_device_folder_listed_and_chosen, check_device_folder_ends_on_deactivation,
               check_nimbeck_device_icon_files, check_banner_bitmap_com1, check_nimbeck_damaged_programs,
               check_larkspin_lists_damaged_programs, check_sf_oversized_section]
-    return run_checks("hostile_files_", checks)
+    return run_checks(checks, session="hostile_files_")
 
 
 if __name__ == "__main__":

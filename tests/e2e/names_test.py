@@ -17,10 +17,10 @@ import shutil
 import sys
 import time
 
-from winebed import (click, crop_rgb, keys, mouse_move, pixel, read_log, run_checks, screenshot, visible_windows,
-                     wait_for)
+from winebed import (crop_rgb, double_click, grab, keys, mouse_move, nimbeck_folder, on_screen, pixel, read_log,
+                     run_checks, screenshot, start_larkspin, tray_icon_point, wait_for, wait_no_window, wait_records,
+                     wait_settled, wait_window)
 
-SCREEN_WIDTH = 1280
 MY_COMPUTER_CLASS = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"
 MY_COMPUTER_TEXT = "1F50E04FD020EA3A6910A2D808002B30309D"
 UNKNOWN_CLASS = "::{00000000-0000-0000-0000-000000000000}"
@@ -58,34 +58,20 @@ def unix_path(s, windows_path):
 
 
 # -- larkspin's menu -----------------------------------------------------------------------
-def on_screen_windows():
-    return [w for w in visible_windows(class_contains="larkspin") if w[3] < SCREEN_WIDTH]
-
-
 def menu_at(x, y):
-    wins = [w for w in on_screen_windows() if (w[3], w[4]) == (x, y)]
+    wins = on_screen("larkspin", at=(x, y))
     return wins[0] if wins else None
 
 
-def drawn(s, window):
-    """A predicate: the window's pixels, once two screenshots in a row show them alike."""
-    last = []
-
-    def same_twice():
-        _, _, _, x, y, w, h = window
-        rows = crop_rgb(screenshot(s.file("menu.png")), x, y, w, h)
-        if last and last[0] == rows:
-            return rows
-        last[:] = [rows]
-        return None
-
-    return same_twice
+def drawn(s, menu, what):
+    """The menu's pixels once two screenshots in a row show them alike."""
+    return wait_settled(lambda: grab(s, menu, "menu"), what=what)
 
 
 def close_menu(s, p, what):
     """Escape closes the menu; the program ends with 0 once another program takes activation."""
     keys("Escape")
-    wait_for(lambda: not on_screen_windows(), what=what + ": the menu gone")
+    wait_no_window(what + ": the menu gone", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     rc = p.wait(30)
     assert rc == 0, "%s: exit code %s" % (what, rc)
@@ -94,10 +80,8 @@ def close_menu(s, p, what):
 def menu_shot(s, argument, at, what, program=None):
     """larkspin started with the one argument shows its menu at the pointer: its width,
     height and pixels once drawn; the menu is closed and the program ended after."""
-    mouse_move(*at)
-    p = s.start(program or s.bin("menu/larkspin.exe"), [argument])
-    menu = wait_for(lambda: menu_at(*at), timeout=60, what=what + ": the menu at the pointer")
-    rows = wait_for(drawn(s, menu), timeout=20, interval=0.3, what=what + ": the menu drawn")
+    p, menu = start_larkspin(s, [argument], at, exe=program, what=what + ": the menu at the pointer")
+    rows = drawn(s, menu, what + ": the menu drawn")
     close_menu(s, p, what)
     return menu[5], menu[6], rows
 
@@ -112,10 +96,8 @@ def assert_same_menu(s, first, second, at):
 
 
 def assert_empty_menu(s, argument, at, what):
-    mouse_move(*at)
-    p = s.start(s.bin("menu/larkspin.exe"), [argument])
     # Generous: this waits for a hang to show, it measures nothing.
-    menu = wait_for(lambda: menu_at(*at), timeout=60, what=what + ": the menu at the pointer")
+    p, menu = start_larkspin(s, [argument], at, what=what + ": the menu at the pointer")
     assert menu[6] < 40, "%s: one row only (\"(Leer)\"): %s" % (what, menu)
     close_menu(s, p, what)
 
@@ -137,13 +119,11 @@ def check_desktop_is_the_desktop_with_its_files(s):
     witness = os.path.join(unix_path(s, desktop), "zz witness.exe")
     shutil.copy(s.bin("tests/e2e/recorder.exe"), witness)
     assert_same_menu(s, "shell:Desktop", "pidl:", (100, 100))
-    mouse_move(100, 100)
-    p = s.start(s.bin("menu/larkspin.exe"), ["shell:Desktop"])
-    wait_for(lambda: menu_at(100, 100), timeout=60, what="the desktop's menu")
+    p, _ = start_larkspin(s, ["shell:Desktop"], (100, 100), what="the desktop's menu")
     keys("Up", "Return")
-    records = wait_for(lambda: read_log(witness + ".log"), what="the desktop's last file started")
+    records = wait_records(witness + ".log", what="the desktop's last file started")
     assert len(records) == 1, records
-    wait_for(lambda: not on_screen_windows(), what="menu closed")
+    wait_no_window("menu closed", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe"))
     assert p.wait(30) == 0
 
@@ -197,15 +177,6 @@ def check_lkname_text_shows_the_same_folder(s):
         os.chmod(mine, 0o755)
 
 
-def tray_window():
-    wins = visible_windows(name="Wine System Tray")
-    return wins[0] if wins else None
-
-
-def icon_point(tray, i):
-    return tray[3] + 10 + 20 * i, tray[4] + 10
-
-
 def tray_icons(s, tray, count):
     """For each of the first count slots of the tray: None for its bare background, else
     the colour at the icon's centre."""
@@ -213,21 +184,27 @@ def tray_icons(s, tray, count):
     background = pixel(shot, tray[3] + tray[5] - 4, tray[4] + tray[6] // 2)
     result = []
     for i in range(count):
-        x, y = icon_point(tray, i)
+        x, y = tray_icon_point(tray, i)
         shades = {c for row in crop_rgb(shot, x - 8, y - 8, 16, 16) for c in row}
         result.append(None if shades == {background} else pixel(shot, x, y))
     return result
 
 
-def nimbeck_folder(s, entries, larkspin):
-    app = s.mkdir("app")
-    shutil.copy(s.bin("tray/nimbeck.exe"), app)
-    shutil.copy(larkspin, os.path.join(app, "larkspin.exe"))
-    for colour in ("red", "green"):
-        shutil.copy(s.bin("tests/tray/%s.ico" % colour), app)
-    with open(os.path.join(app, "nimbeck.lst"), "w", newline="") as f:
-        f.write(entries.replace("$APP", s.winpath(app)))
-    return app
+def nimbeck_app(s, entries, larkspin):
+    """nimbeck's folder with the list of entries, the red and green icons and the build's
+    program larkspin (a path inside the build) as larkspin.exe."""
+    return nimbeck_folder(s, entries, copies=[(larkspin, "larkspin.exe"), "tests/tray/red.ico",
+                                              "tests/tray/green.ico"])
+
+
+def start_nimbeck(s, app):
+    """nimbeck from app, once its icons are up and it waits for input: the process and
+    the tray window."""
+    mouse_move(700, 600)
+    p = s.start(os.path.join(app, "nimbeck.exe"))
+    tray = wait_window("tray window", name="Wine System Tray")
+    s.wait_idle()
+    return p, tray
 
 
 def check_nimbeck_entries_start_larkspin_as_written(s):
@@ -244,11 +221,8 @@ def check_nimbeck_entries_start_larkspin_as_written(s):
                          "[Red]\r\nParameter=SHELL:Windows\r\nIconFile=$APP\\red.ico\r\n",
                       "tests/e2e/recorder.exe")
     log = os.path.join(app, "larkspin.exe.log")
-    mouse_move(700, 600)
-    p = s.start(os.path.join(app, "nimbeck.exe"))
-    tray = wait_for(tray_window, timeout=30, what="tray window")
-    icons = wait_for(lambda: (lambda c: c if all(c[:5]) else None)(tray_icons(s, tray, 6)), timeout=15,
-                     what="five icons")
+    p, tray = start_nimbeck(s, app)
+    icons = wait_settled(lambda: tray_icons(s, tray, 6), ready=lambda c: all(c[:5]), what="five icons")
     assert icons[4] == RED and icons[5] is None, icons
     assert GREEN not in icons, "an entry that names no folder has an icon: %s" % icons
     wants = [["shell:Personal"], [MY_COMPUTER_CLASS], ["%USERPROFILE%\\My Folder"], ["shell:Personal\\a b"],
@@ -256,11 +230,11 @@ def check_nimbeck_entries_start_larkspin_as_written(s):
     last = 0.0
     for i, want in enumerate(wants):
         # A click within the double-click time of the one before is taken as part of that
-        # one's clicks: the double clicks stand well apart.
+        # one's clicks: the double clicks stand well apart (counted from when the one
+        # before was seen to start larkspin, after its clicks).
         time.sleep(max(0.0, last + 2 * DOUBLE_CLICK_TIME - time.time()))
-        click(1, *icon_point(tray, i), repeat=2)
+        records = double_click(s, tray_icon_point(tray, i), lambda: read_log(log)[i:])
         last = time.time()
-        records = wait_for(lambda: read_log(log)[i:], what="larkspin started by icon %d" % i)
         assert records[0]["args"] == want, (i, records)
     quoted = [r["cmdline"] for r in read_log(log)]
     assert quoted[2].endswith(' "%USERPROFILE%\\My Folder"') and quoted[3].endswith(' "shell:Personal\\a b"'), \
@@ -272,17 +246,14 @@ def check_nimbeck_opens_the_known_folders_menu(s):
     """The real larkspin beside nimbeck: a double click on a shell:Personal entry pops up
     the menu that larkspin shows for that designator at the same place."""
     user_folder(s, "Documents", ["letters/", "notes.txt"])
-    app = nimbeck_folder(s, "[Known]\r\nParameter=shell:Personal\r\n", s.bin("menu/larkspin.exe"))
-    mouse_move(700, 600)
-    p = s.start(os.path.join(app, "nimbeck.exe"))
-    tray = wait_for(tray_window, timeout=30, what="tray window")
-    wait_for(lambda: tray_icons(s, tray, 1)[0] is not None, timeout=15, what="the icon")
-    point = icon_point(tray, 0)
-    click(1, *point, repeat=2)
-    menu = wait_for(lambda: menu_at(*point), timeout=60, what="larkspin's menu at the icon")
-    from_tray = wait_for(drawn(s, menu), timeout=20, interval=0.3, what="the menu drawn")
+    app = nimbeck_app(s, "[Known]\r\nParameter=shell:Personal\r\n", "menu/larkspin.exe")
+    p, tray = start_nimbeck(s, app)
+    wait_for(lambda: tray_icons(s, tray, 1)[0] is not None, what="the icon")
+    point = tray_icon_point(tray, 0)
+    menu = double_click(s, point, lambda: menu_at(*point))
+    from_tray = drawn(s, menu, "the menu drawn")
     keys("Escape")
-    wait_for(lambda: not on_screen_windows(), what="the menu gone")
+    wait_no_window("the menu gone", class_contains="larkspin", on_screen=True)
     s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
     direct = menu_shot(s, "shell:Personal", point, "shell:Personal", os.path.join(app, "larkspin.exe"))
     assert (menu[5], menu[6]) == direct[:2] and from_tray == direct[2], ((menu[5], menu[6]), direct[:2])
@@ -294,7 +265,7 @@ def main():
               check_classes_list_their_folders, check_unknown_names_show_empty,
               check_lkname_text_shows_the_same_folder, check_nimbeck_entries_start_larkspin_as_written,
               check_nimbeck_opens_the_known_folders_menu]
-    return run_checks("names_", checks)
+    return run_checks(checks, session="names_")
 
 
 if __name__ == "__main__":

@@ -9,8 +9,8 @@ import os
 import struct
 import sys
 
-from nimbeck_test import icon_point, setup, tray_window, wait_tip
-from winebed import keys, mouse_move, run_checks, visible_windows, wait_for
+from nimbeck_test import setup, start
+from winebed import keys, mouse_move, run_checks, tray_icon_point, tray_window, wait_for, wait_tooltip, wait_window
 
 HINT = "Grüße"
 BOUND = 16 << 20
@@ -69,6 +69,11 @@ class CreationWatch:
         os.close(self.fd)
 
 
+def tooltip(s, app, tray):
+    """The tooltip of the first icon, as the pointer resting on it shows it."""
+    return wait_tooltip(s, os.path.join(app, "tiptext.exe"), tray_icon_point(tray, 0))
+
+
 def list_open(p, app):
     """True while the program has the list file open."""
     path = os.path.realpath(os.path.join(app, "nimbeck.lst"))
@@ -94,9 +99,8 @@ def temp_is_a_file(s):
     seen = set_temporary_folder(s, r"C:\tempfile")
     assert seen == r"C:\tempfile", "cmd's TEMP is %r" % seen
     mouse_move(700, 600)
-    p = s.start(os.path.join(app, "nimbeck.exe"))
-    tray = wait_for(tray_window, timeout=30, what="tray window")
-    tips = wait_tip(s, app, icon_point(tray, 0))
+    p, tray = start(s, app)
+    tips = tooltip(s, app, tray)
     assert tips == [HINT], "the tooltip is %r" % tips
     assert p.running(), "nimbeck ended"
 
@@ -113,13 +117,12 @@ def nothing_made_in_temp(s):
     try:
         for attempt in range(5):
             p = s.start(os.path.join(app, "nimbeck.exe"))
-            wait_for(lambda: list_open(p, app) or not p.running(), timeout=30, what="nimbeck reading its list")
+            wait_for(lambda: list_open(p, app) or not p.running(), what="nimbeck reading its list")
             p.popen.kill()
             p.wait(30)
         mouse_move(700, 600)
-        p = s.start(os.path.join(app, "nimbeck.exe"))
-        tray = wait_for(tray_window, timeout=60, what="tray window")
-        tips = wait_tip(s, app, icon_point(tray, 0))
+        p, tray = start(s, app)
+        tips = tooltip(s, app, tray)
         assert tips == [HINT], "the tooltip is %r" % tips
         assert watch.created() == [], "made in the temporary folder: %r" % watch.created()
         assert os.listdir(temp) == [], "left in the temporary folder: %r" % os.listdir(temp)
@@ -133,21 +136,23 @@ def too_large_said_so(s):
     app = setup(s, "")
     utf8_list(s, app, BOUND + 1)
     p = s.start(os.path.join(app, "nimbeck.exe"))
-    box = wait_for(lambda: visible_windows(name="nimbeck"), timeout=60, what="the box")[0]
+    box = wait_window("the box", name="nimbeck")
     reader = s.start(s.bin("tests/e2e/banner_boxtext.exe"), ["nimbeck"])
     assert reader.wait(30) == 0, "no message box captioned nimbeck"
     text = reader.output().strip()
     assert text.startswith("Cannot read file Z:\\") and text.endswith(
         "\\nimbeck.lst as UTF-8: it is larger than 16 MB."), "the box says %r" % text
     _, _, _, x, y, w, h = box
+    # Keys go to the window under the pointer, and to the box once it waits for them.
     mouse_move(x + w // 2, y + h // 2)
+    s.wait_idle()
     keys("Return")
     assert p.wait(30) == 0, "nimbeck did not end"
     assert tray_window() is None, "an icon shows"
 
 
 def main():
-    return run_checks("nimbeck_list_", [temp_is_a_file, nothing_made_in_temp, too_large_said_so])
+    return run_checks([temp_is_a_file, nothing_made_in_temp, too_large_said_so], session="nimbeck_list_")
 
 
 if __name__ == "__main__":
