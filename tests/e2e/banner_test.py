@@ -6,7 +6,7 @@ import os
 import struct
 import sys
 
-from winebed import SCREEN_WIDTH, check, keys, mouse_move, run_checks, visible_windows, wait_for
+from winebed import SCREEN_WIDTH, answer_box, check, keys, mouse_move, run_checks, visible_windows, wait_for
 
 KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
 MENU_AT = (300, 200)
@@ -98,12 +98,7 @@ def show_menu(s, name, settings=(), expect_error=False, items=12):
         reader = s.start(s.bin("tests/e2e/banner_boxtext.exe"))
         check(name + ": the box is a message box captioned Larkspin", reader.wait(30) == 0)
         box_text = reader.output().strip()
-        # Keys go to the window under the pointer, and to the box once it waits for them.
-        _, _, _, x, y, w, h = box
-        mouse_move(x + w // 2, y + h // 2)
-        s.wait_idle()
-        keys("Return")
-        wait_for(lambda: error_box() is None, what="the error box to close")
+        answer_box(s, error_box, what="the error box")
         mouse_move(*MENU_AT)
     win, pixels = s.wait_shown(name + ": the menu", windows=menu_windows, tag=name)
     keys("Escape")

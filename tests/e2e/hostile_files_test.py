@@ -22,7 +22,7 @@ import time
 
 from banner_test import KEY, error_box, menu_window
 from nimbeck_test import BLUE, GREEN, RED, setup
-from winebed import (click, crop_rgb, grab, keys, mouse_move, on_screen, read_log, run_checks, tray_icon_colours,
+from winebed import (answer_box, click, crop_rgb, grab, mouse_move, on_screen, read_log, run_checks, tray_icon_colours,
                      tray_window, wait_for, wait_records)
 
 
@@ -182,12 +182,7 @@ def check_banner_bitmap_com1(s):
     reader = s.start(s.bin("tests/e2e/banner_boxtext.exe"))
     assert reader.wait(30) == 0
     assert reader.output().strip() == "Cannot open file COM1.", reader.output()
-    _, _, _, x, y, w, h = box
-    # Keys go to the window under the pointer, and to the box once it waits for them.
-    mouse_move(x + w // 2, y + h // 2)
-    s.wait_idle()
-    keys("Return")
-    wait_for(lambda: error_box() is None, what="the error box closed")
+    answer_box(s, error_box, what="the error box")
     mouse_move(*at)
     menu = wait_for(menu_window, what="the menu after the box")
     wait_drawn(s, menu, 3, "the menu after the box")

@@ -8,7 +8,7 @@ import os
 import shutil
 import sys
 
-from winebed import (Session, check, click, grab, keys, mouse_move, nimbeck_folder, on_screen, run_checks, tray_icon_colours,
+from winebed import (Session, answer_box, check, click, grab, keys, mouse_move, nimbeck_folder, on_screen, run_checks, tray_icon_colours,
                      tray_icon_point, tray_window, tray_windows, wait_for, wait_settled, wait_window)
 
 KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
@@ -67,9 +67,7 @@ def larkspin_error_box(s, exe, tag):
     mouse_move(300, 200)
     p = s.start(exe, [s.winpath(s.file("menu root"))])
     box = shown(s, "error box", tag + "-box", lambda: on_screen("larkspin", name="Larkspin"))
-    x, y, w, h = box[0]
-    mouse_move(x + w // 2, y + h // 2)
-    keys("Return")
+    answer_box(s, lambda: on_screen("larkspin", name="Larkspin"), what="the error box")
     wait_window("menu after the box", class_contains="larkspin", at=(300, 200))
     mouse_move(300, 200)  # on the menu's border: keys go to the menu
     s.wait_idle()

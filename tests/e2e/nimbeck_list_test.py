@@ -10,7 +10,8 @@ import struct
 import sys
 
 from nimbeck_test import setup, start
-from winebed import keys, mouse_move, run_checks, tray_icon_point, tray_window, wait_for, wait_tooltip, wait_window
+from winebed import (answer_box, mouse_move, run_checks, tray_icon_point, tray_window, visible_windows, wait_for,
+                     wait_tooltip, wait_window)
 
 HINT = "Grüße"
 BOUND = 16 << 20
@@ -142,11 +143,7 @@ def too_large_said_so(s):
     text = reader.output().strip()
     assert text.startswith("Cannot read file Z:\\") and text.endswith(
         "\\nimbeck.lst as UTF-8: it is larger than 16 MB."), "the box says %r" % text
-    _, _, _, x, y, w, h = box
-    # Keys go to the window under the pointer, and to the box once it waits for them.
-    mouse_move(x + w // 2, y + h // 2)
-    s.wait_idle()
-    keys("Return")
+    answer_box(s, lambda: visible_windows(name="nimbeck"), what="the box")
     assert p.wait(30) == 0, "nimbeck did not end"
     assert tray_window() is None, "an icon shows"
 

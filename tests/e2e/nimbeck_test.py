@@ -7,10 +7,9 @@ import shutil
 import sys
 import time
 
-from winebed import (check, click, crop_rgb, double_click, keys, mouse_move, never, nimbeck_folder, on_screen, pixel,
-                     read_log,
-                     run_checks, screenshot, top_windows, tray_icon_colours, tray_icon_point, tray_window,
-                     visible_windows, wait_for, wait_no_window, wait_records, wait_settled, wait_tooltip, wait_window)
+from winebed import (answer_box, check, click, crop_rgb, double_click, mouse_move, never, nimbeck_folder, on_screen,
+                     pixel, read_log, run_checks, screenshot, top_windows, tray_icon_colours, tray_icon_point,
+                     tray_window, visible_windows, wait_for, wait_records, wait_settled, wait_tooltip, wait_window)
 
 COMPUTER = "1F50E04FD020EA3A6910A2D808002B30309D"
 RED, BLUE, GREEN = (224, 0, 0), (0, 0, 224), (0, 192, 0)
@@ -201,11 +200,7 @@ def read_error(s):
     boxes = wait_for(lambda: visible_windows(name="nimbeck"), what="error box", default=[])
     check("a wrong registry type is reported in a box captioned nimbeck", boxes, top_windows())
     if boxes:
-        _, _, _, bx, by, bw, bh = boxes[0]
-        mouse_move(bx + bw // 2, by + bh // 2)
-        s.wait_idle()
-        keys("Return")
-        wait_no_window("box closed", name="nimbeck")
+        answer_box(s, lambda: visible_windows(name="nimbeck"), what="the error box")
     # What follows the box done: nimbeck must not end then, nor in the moments after.
     s.wait_idle()
     check("nimbeck runs on after the box", p.ends_within(1.5) is None)

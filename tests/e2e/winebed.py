@@ -505,6 +505,33 @@ def on_screen(program, **filters):
     return visible_windows(class_contains=program, on_screen=True, **filters)
 
 
+def answer_box(s, find, key="Return", tries=3, what="the box"):
+    """Answers a message box with key and returns once it has gone. find() gives the box's
+    window, a list whose first entry is it, or nothing once it has gone. Keys go to the
+    window under the pointer: the pointer is put on the box and the key sent once the
+    session is idle. A key that a loaded machine lost (the box still there when the
+    session is idle again) is sent again, up to tries times in all; a key is never sent
+    once the box has gone, so it can't reach the window beneath it."""
+    def box():
+        found = find()
+        return found[0] if isinstance(found, list) and found else found or None
+
+    for _ in range(tries):
+        window = box()
+        if window is None:
+            return
+        _, _, _, x, y, w, h = window
+        mouse_move(x + w // 2, y + h // 2)
+        s.wait_idle()
+        if box() is None:
+            return
+        keys(key)
+        s.wait_idle()
+        if wait_for(lambda: box() is None, timeout=10, default=False):
+            return
+    wait_for(lambda: box() is None, what=what + " to close")
+
+
 def wait_window(what, timeout=WAIT, **filters):
     """The first window that visible_windows(**filters) finds, once there is one."""
     return wait_for(lambda: visible_windows(**filters), timeout=timeout, what=what)[0]
