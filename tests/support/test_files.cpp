@@ -8,8 +8,6 @@
 
 #include "utf.h"
 
-#include "utf.h"
-
 TempFolder::TempFolder(const std::string& stem) {
     static std::atomic<int> serial{0};
     wchar_t temp[MAX_PATH + 1] = {};

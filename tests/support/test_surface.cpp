@@ -39,12 +39,14 @@ TestSurface::TestSurface(int width, int height, std::uint32_t fill)
 
 void TestSurface::Fill(std::uint32_t colour) {
     GdiFlush();
-    std::fill_n(bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), colour & 0xFFFFFF);
+    std::fill_n(bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                colour & 0xFFFFFF);
 }
 
 std::uint32_t TestSurface::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
     GdiFlush();
-    return bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] &
+    return bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(x)] &
            0xFFFFFF;
 }
