@@ -5,14 +5,14 @@ stands out, at 4.5:1 or better; with the value missing, 1 or of a wrong type the
 the light one, pixel for pixel; high contrast (which Wine never reports on: the helper
 hcmenu answers the system's question itself) draws in the system's colours as changed.
 
-With LARK_THEME_SHOTS set to a folder, the menus are also kept there as PNG pictures."""
+With LARK_THEME_SHOTS set to a folder, the menus are also kept there as PNG pictures
+(docs/ holds them); LARK_THEME_ONLY runs only the checks whose names contain its text."""
 import os
-import shutil
 import subprocess
 import sys
 
-from winebed import CONVERT, check, grab, keys, mouse_move, run_checks, screenshot, start_larkspin, \
-    visible_windows, wait_for, wait_settled
+from winebed import CONVERT, check, click, grab, keys, mouse_move, run_checks, start_larkspin, visible_windows, \
+    wait_for, wait_settled
 
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 AT = (300, 200)
@@ -153,6 +153,63 @@ def check_dark(s):
     print("     frame column: %s" % border)
 
 
+COLORS = r"HKCU\Control Panel\Colors"
+# The user's high-contrast colours (as "R G B" in the registry).
+HC = {"Menu": (0, 0, 128), "MenuText": (255, 255, 0), "Hilight": (0, 128, 0), "HilightText": (255, 255, 255),
+      "GrayText": (255, 128, 0)}
+
+
+def hc_menus():
+    return [w for w in visible_windows(class_contains="hcmenu", on_screen=True) if w[5] > 10 and w[6] > 10]
+
+
+def check_high_contrast(s):
+    for name, rgb in HC.items():
+        s.reg_add(COLORS, name, "REG_SZ", "%d %d %d" % rgb)
+    s.restart_server()  # the colours are read when the session starts
+    mouse_move(*AT)
+    p = s.start(s.bin("tests/e2e/hcmenu.exe"))
+    menu = wait_for(lambda: [m for m in hc_menus() if (m[3], m[4]) == AT], what="the menu at the pointer")[0]
+    s.wait_idle()
+    check("high contrast: the menu read the high-contrast theme", p.output().strip() == "theme=2", p.output())
+    _, _, _, x, y, w, h = menu
+    column = w - 6
+    plain = wait_settled(lambda: grab(s, menu, "hc-plain"), what="the menu drawn")
+    ground = plain[h // 2][column]
+    check("high contrast: the rows' ground is the system's menu colour %s" % (ground,), ground == HC["Menu"], ground)
+    ink = set(c for r in plain[2:h - 2] for c in r[20:column])
+    check("high contrast: captions in the menu text colour", HC["MenuText"] in ink, sorted(ink)[:8])
+    # The pointer on Alpha's row (the first, below the frame) selects it.
+    mouse_move(x + w // 2, y + 10)
+    s.wait_idle()
+    first = wait_settled(lambda: grab(s, menu, "hc-first"), lambda px: px != plain, what="Alpha selected")
+    rows = [yy for yy in range(h) if first[yy][column] != plain[yy][column]]
+    top, high = rows[0], rows[-1] - rows[0] + 1
+    check("high contrast: the selected row in the highlight colour", first[top + high // 2][column] == HC["Hilight"],
+          first[top + high // 2][column])
+    strip = row(first, top, high, w - 20, w - 3)
+    check("high contrast: the selected row's arrow in the highlight text colour",
+          strip.count(HC["HilightText"]) >= 6, sorted(set(strip)))
+    strip = row(plain, top, high, w - 20, w - 3)
+    check("high contrast: the arrow in the menu text colour", strip.count(HC["MenuText"]) >= 6, sorted(set(strip)))
+    mouse_move(x + w // 2, y + top + high + high // 2)
+    sub = wait_for(lambda: [m for m in hc_menus() if m[3] >= x + w - 5], what="the submenu of Empty")[0]
+    s.wait_idle()
+    box = (x, y, sub[3] + sub[5] - x, max(h, sub[4] + sub[6] - y))
+    both = wait_settled(lambda: grab(s, box, "hc-open"), what="both menus drawn")
+    keep(s, "hc-open", box)
+    _, _, _, sx, sy, sw, sh = sub
+    leer = set(c for r in both[sy - y + 3:sy - y + sh - 3] for c in r[sx - x + 3:sx - x + sw - 3])
+    check("high contrast: \"(Leer)\" in the grey text colour, not etched",
+          HC["GrayText"] in leer and (255, 255, 255) not in leer, sorted(leer)[:8])
+    # The separator: a line of the grey text colour across the top level.
+    lines = [yy for yy in range(h) if plain[yy][w // 2] == HC["GrayText"]]
+    check("high contrast: the separator in the grey text colour", len(lines) >= 1, lines)
+    # A click beside the menus closes them, and the program ends.
+    click(1, *AWAY)
+    check("high contrast: the menu closes", p.wait(30) == 0)
+
+
 LIGHT_CASES = (
     ("missing", None),
     ("one", ("REG_DWORD", "1")),
@@ -187,8 +244,10 @@ def light_case(label, value):
 
 
 def main():
-    checks = [light_case(label, value) for label, value in LIGHT_CASES]
-    checks.append(check_dark)
+    checks = [light_case(label, value) for label, value in LIGHT_CASES] + [check_dark, check_high_contrast]
+    only = os.environ.get("LARK_THEME_ONLY")
+    if only:
+        checks = [c for c in checks if only in (c[0] if isinstance(c, tuple) else c.__name__)]
     return run_checks(checks, session="theme_")
 
 
