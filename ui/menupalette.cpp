@@ -6,7 +6,9 @@
 namespace {
 
 constexpr TPaletteColor System(int index) { return kPaletteSystemColor + static_cast<TPaletteColor>(index); }
-constexpr TPaletteColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr TPaletteColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return r | (g << 8) | (b << 16);
+}
 
 // The colours the menu always had: the system's menu colours, a disabled caption etched.
 constexpr TMenuPalette kLight{TMenuTheme::Light,

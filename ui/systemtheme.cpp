@@ -23,7 +23,8 @@ TThemeSettings ReadThemeSettings() {
         settings.HighContrast = (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
 
     UniqueKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kPersonalizeKey, 0, KEY_QUERY_VALUE, HandleOut(key)) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kPersonalizeKey, 0, KEY_QUERY_VALUE, HandleOut(key)) !=
+        ERROR_SUCCESS)
         return settings;
     // Only a 32-bit number counts; a longer value is read only far enough to tell.
     DWORD type = 0;
@@ -33,8 +34,10 @@ TThemeSettings ReadThemeSettings() {
     if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return settings;
     settings.AppsValuePresent = true;
     settings.AppsValueType = type;
-    if (result == ERROR_SUCCESS) settings.AppsValueData.assign(data, data + size);
-    else settings.AppsValueData.assign(sizeof(data) + 1, 0xFF);  // too long to be a number
+    if (result == ERROR_SUCCESS)
+        settings.AppsValueData.assign(data, data + size);
+    else
+        settings.AppsValueData.assign(sizeof(data) + 1, 0xFF);  // too long to be a number
     return settings;
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-const int kColors[] = {COLOR_MENU, COLOR_MENUTEXT, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT,
-                       COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW};
+const int kColors[] = {COLOR_MENU,     COLOR_MENUTEXT,     COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT,
+                       COLOR_GRAYTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW};
 
 int Get() {
     HIGHCONTRASTW contrast{};
@@ -30,7 +30,8 @@ int Get() {
     if (getVersion != nullptr) getVersion(&version);
     std::printf("build=%lu\n", version.dwBuildNumber);
     HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
-    std::printf("uxtheme135=%d\n", uxtheme != nullptr && GetProcAddress(uxtheme, MAKEINTRESOURCEA(135)) ? 1 : 0);
+    std::printf("uxtheme135=%d\n",
+                uxtheme != nullptr && GetProcAddress(uxtheme, MAKEINTRESOURCEA(135)) ? 1 : 0);
     HMODULE dwmapi = LoadLibraryW(L"dwmapi.dll");
     std::printf("dwmapi=%d\n", dwmapi != nullptr && GetProcAddress(dwmapi, "DwmSetWindowAttribute") ? 1 : 0);
     for (int index : kColors) {
@@ -44,7 +45,8 @@ int SetHighContrast(bool on) {
     HIGHCONTRASTW contrast{};
     contrast.cbSize = sizeof(contrast);
     SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0);
-    contrast.dwFlags = on ? (contrast.dwFlags | HCF_HIGHCONTRASTON) : (contrast.dwFlags & ~HCF_HIGHCONTRASTON);
+    contrast.dwFlags =
+        on ? (contrast.dwFlags | HCF_HIGHCONTRASTON) : (contrast.dwFlags & ~HCF_HIGHCONTRASTON);
     const BOOL set = SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof(contrast), &contrast,
                                            SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
     std::printf("set=%d\n", set ? 1 : 0);
@@ -64,7 +66,8 @@ int SetColor(const char* index, const char* rgb) {
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "get") == 0) return Get();
-    if (argc >= 3 && std::strcmp(argv[1], "highcontrast") == 0) return SetHighContrast(std::strcmp(argv[2], "on") == 0);
+    if (argc >= 3 && std::strcmp(argv[1], "highcontrast") == 0)
+        return SetHighContrast(std::strcmp(argv[2], "on") == 0);
     if (argc >= 4 && std::strcmp(argv[1], "color") == 0) return SetColor(argv[2], argv[3]);
     std::fprintf(stderr, "usage: themeprobe get | highcontrast on|off | color INDEX RRGGBB\n");
     return 2;
