@@ -126,8 +126,9 @@ def check_dark(s):
     check("dark: no black system arrow", (0, 0, 0) not in strip, sorted(set(strip)))
     # The banner keeps its picture and colour: its columns as in the light menu.
     if _light:
-        banner = [r[:24] for r in plain[top:h - top]]
-        light_banner = [r[:24] for r in _light["plain"][top:h - top]]
+        # Inside the frame and its padding (as wide as the rows' top), over the rows.
+        banner = [r[top:top + 24] for r in plain[top:top + 3 * high]]
+        light_banner = [r[top:top + 24] for r in _light["plain"][top:top + 3 * high]]
         check("dark: the banner as in the light menu", banner == light_banner)
     # Empty selected: the selected ground and white ink on it; its arrow too.
     sel = both[top + high + high // 2][column]
