@@ -29,13 +29,20 @@ inline constexpr TSystemModule kUser32{L"user32.dll", false};    // always loade
 inline constexpr TSystemModule kShell32{L"shell32.dll", false};  // linked by both programs
 inline constexpr TSystemModule kShcore{L"shcore.dll", true};     // Windows 8.1 and later
 inline constexpr TSystemModule kShlwapi{L"shlwapi.dll", true};
+inline constexpr TSystemModule kUxtheme{L"uxtheme.dll", true};
+inline constexpr TSystemModule kDwmapi{L"dwmapi.dll", true};  // Vista and later
 
 // One entry: the function's module and exported name; F is the exact pointer type.
+// A function the module exports by number only has its Ordinal (Name then only says
+// what it is), and FromBuild, the first Windows build whose module has that function at
+// that number: before it the number may be another function, and the entry is null.
 template <class F>
 struct TSystemFunction {
     using Type = F;
     const TSystemModule& Module;
     const char* Name;
+    WORD Ordinal = 0;
+    DWORD FromBuild = 0;
 };
 
 // -- The table ------------------------------------------------------------------------
@@ -57,19 +64,33 @@ inline constexpr TSystemFunction<void(WINAPI*)(IUnknown*)> kShcoreSetProcessRefe
                                                                                       "SetProcessReference"};
 inline constexpr TSystemFunction<void(WINAPI*)(IUnknown*)> kShlwapiSetProcessReference{kShlwapi,
                                                                                        "SetProcessReference"};
+// Windows 10 1809 and later, by number only: the process's menus follow the user's dark
+// app theme when asked with 1 (1809 took a BOOL there, where 1 asks the same).
+inline constexpr TSystemFunction<int(WINAPI*)(int)> kSetPreferredAppMode{kUxtheme, "SetPreferredAppMode", 135,
+                                                                         17763};
+// A window's look asked of the desktop window manager (the corner preference from
+// Windows 11 on; older systems refuse what they don't know).
+inline constexpr TSystemFunction<HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD)> kDwmSetWindowAttribute{
+    kDwmapi, "DwmSetWindowAttribute"};
 // -------------------------------------------------------------------------------------
 
 // The address of module!name, or null: the module is taken from the process, or loaded
 // when module.Load says so. Asks every time; SystemFunction keeps the answer.
 FARPROC FindSystemFunction(const TSystemModule& module, const char* name) noexcept;
+// The same for a function exported by number: null on a build before fromBuild.
+FARPROC FindSystemFunction(const TSystemModule& module, WORD ordinal, DWORD fromBuild) noexcept;
+// The build number of the running Windows as the system itself reports it (not as a
+// compatibility layer might show it to the program); 0 when it can't be told.
+DWORD WindowsBuild() noexcept;
 
 // The entry's function, or null where the system lacks it. Looked up on the first call,
 // once per process (each entry is its own template instance).
 template <const auto& Function>
 auto SystemFunction() noexcept {
     using F = typename std::remove_reference_t<decltype(Function)>::Type;
-    static const F address =
-        reinterpret_cast<F>(reinterpret_cast<void*>(FindSystemFunction(Function.Module, Function.Name)));
+    static const F address = reinterpret_cast<F>(reinterpret_cast<void*>(
+        Function.Ordinal != 0 ? FindSystemFunction(Function.Module, Function.Ordinal, Function.FromBuild)
+                              : FindSystemFunction(Function.Module, Function.Name)));
     return address;
 }
 

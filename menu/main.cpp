@@ -21,6 +21,7 @@
 #include "resolver.h"
 #include "screendpi.h"
 #include "systemfunctions.h"
+#include "systemtheme.h"
 #include "utf.h"
 
 POINT MenuPoint{0, 0};
@@ -93,6 +94,10 @@ void Tlarkspinmainform::FormShow(TComponent*) {
         state.ShowHiddenItems = false;
         state.ShowSystemFiles = false;
     }
+    // The user's colours, with the view settings: the menu and the shell's context menus
+    // follow them.
+    lkMainMenu.Theme = ReadMenuTheme();
+    FollowAppTheme(lkMainMenu.Theme);
 }
 
 void Tlarkspinmainform::FormActivate(TComponent*) {
@@ -220,7 +225,10 @@ void Tlarkspinmainform::DrawMargin(const RECT& Rect, HDC Canvas, TColor Color) {
 }
 
 void Tlarkspinmainform::lkMainMenuDrawMargin(TComponent*, const RECT& Rect) {
-    if (state_) DrawMargin(Rect, lkMainMenu.Canvas(), state_->Banner.BannerColor);
+    if (!state_) return;
+    const TBanner& banner = state_->Banner;
+    DrawMargin(Rect, lkMainMenu.Canvas(),
+               BannerFillColor(banner.BannerColor, banner.UserPicture, lkMainMenu.Theme));
 }
 
 bool ShellHasDllGetVersion() { return ModuleExports(L"shell32.dll", "DllGetVersion"); }

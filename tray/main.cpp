@@ -4,6 +4,7 @@
 #include "application.h"
 #include "designator.h"
 #include "lkUtils.h"
+#include "systemtheme.h"
 
 TTrayArray TrayArray;
 
@@ -66,6 +67,8 @@ void Tnimbeckmainform::AddtolkList(TTrayEntry entry) {
 void Tnimbeckmainform::TrayItemClick(TComponent* sender, TMouseButton button, TShiftState, int x, int y) {
     if (button != mbRight) return;
     PopupMenu1.PopupComponent = sender;
+    // The system draws this menu: dark where it offers that and the user chose it.
+    FollowAppTheme(ReadMenuTheme());
     PopupMenu1.PopupFor(Handle(), x, y);
 }
 

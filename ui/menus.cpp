@@ -6,6 +6,7 @@
 #include "longwork.h"
 #include "menutext.h"
 #include "screendpi.h"
+#include "systemtheme.h"
 #include "utf.h"
 
 namespace {
@@ -17,6 +18,31 @@ const int kRightSpace = 8;    // after the caption (the submenu arrow goes there
 const int kImagePadding = 2;  // beside an image in its column
 const int kImageHeightPadding = 4;
 const int kHeightShortfall = 2;  // an item is at least the menu height less this
+const int kSeparatorHeight = 9;  // a separator the menu draws itself
+const int kArrowHalf = 3;        // the submenu arrow: 2 x this + 1 high, this + 1 wide
+
+COLORREF PaletteRGB(TPaletteColor color) {
+    return IsPaletteSystemColor(color) ? GetSysColor(PaletteSystemIndex(color))
+                                       : static_cast<COLORREF>(color);
+}
+
+// A brush of a palette colour: the system's own for a system colour, else made here.
+class TPaletteBrush {
+public:
+    explicit TPaletteBrush(TPaletteColor color) {
+        if (IsPaletteSystemColor(color)) {
+            handle_ = GetSysColorBrush(PaletteSystemIndex(color));
+        } else {
+            own_.reset(CreateSolidBrush(static_cast<COLORREF>(color)));
+            handle_ = own_.get();
+        }
+    }
+    HBRUSH get() const { return handle_; }
+
+private:
+    UniqueBrush own_;
+    HBRUSH handle_ = nullptr;
+};
 
 }  // namespace
 
@@ -112,6 +138,12 @@ void TPopupMenu::PopupFor(HWND window, int x, int y) {
 
 HMENU TPopupMenu::CreateHandle() {
     DestroyHandle();
+    // A dark menu's ground around its items (borders, gaps) in the palette's background;
+    // the other themes keep the system's.
+    const TPaletteColor background = MenuPalette(Theme).Background;
+    background_.reset(OwnerDraw && !IsPaletteSystemColor(background) ? CreateSolidBrush(background)
+                                                                     : nullptr);
+    rounded_.clear();
     root_.reset(CreatePopupMenu());
     if (!root_) return nullptr;
     menus_.Add(root_.get(), &Items);
@@ -132,6 +164,10 @@ bool TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
     info.cbSize = sizeof(info);
     info.fMask = MIM_STYLE;
     info.dwStyle = MNS_NOTIFYBYPOS;
+    if (background_) {
+        info.fMask |= MIM_BACKGROUND;
+        info.hbrBack = background_.get();
+    }
     SetMenuInfo(menu, &info);
     built_[menu] = owner.changes_;
 
@@ -153,6 +189,7 @@ bool TPopupMenu::Fill(HMENU menu, TMenuItem& owner) {
         std::wstring text;  // a plain item's caption; lives until the item is inserted
         if (item->IsLine()) {
             mii.fType = MFT_SEPARATOR;
+            if (OwnerDraw && MenuPalette(Theme).OwnArrowAndLines) mii.fType |= MFT_OWNERDRAW;
         } else {
             if (OwnerDraw) {
                 mii.fType = MFT_OWNERDRAW;
@@ -258,6 +295,11 @@ std::string TPopupMenu::ShownCaption(const TMenuItem& item) const {
 }
 
 SIZE TPopupMenu::MeasureItem(const TMenuItem& item) const {
+    if (item.IsLine()) {
+        SIZE line{ImageColumnWidth(), Scaled(kSeparatorHeight)};
+        if (IsTopLevel(item)) line.cx += LeftMargin + MarginGap();
+        return line;
+    }
     SIZE text{0, 0};
     if (HDC dc = MeasureDC()) {
         RECT r{0, 0, 0, 0};
@@ -287,6 +329,8 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
     if (item == nullptr) return;
     HDC dc = draw.hDC;
     const bool top = IsTopLevel(*item);
+    const TMenuPalette& palette = MenuPalette(Theme);
+    if ((draw.itemAction & ODA_DRAWENTIRE) != 0) RoundCorners(dc);
 
     if (top && LeftMargin > 0 && (draw.itemAction & ODA_DRAWENTIRE) != 0 && OnDrawMargin) {
         RECT clip{};
@@ -304,12 +348,16 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
         }
         canvas_ = nullptr;
     }
+    if (item->IsLine()) {
+        DrawSeparator(draw, *item);
+        return;
+    }
 
     RECT rect = draw.rcItem;
     if (top) rect.left += LeftMargin + MarginGap();
     const bool selected = (draw.itemState & ODS_SELECTED) != 0;
     const bool disabled = (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0 || !item->Enabled;
-    FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    FillRect(dc, &rect, TPaletteBrush(selected ? palette.SelectedBackground : palette.Background).get());
 
     const int column = ImageColumnWidth();
     const int image = Images != nullptr ? static_cast<int>(item->ImageIndex) : -1;
@@ -321,28 +369,69 @@ void TPopupMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
 
     RECT textRect = rect;
     textRect.left += column + Scaled(kTextGap);
+    const TPaletteColor foreground = disabled   ? palette.DisabledText
+                                     : selected ? palette.SelectedText
+                                                : palette.Text;
+    DrawCaption(dc, textRect, *item, draw.itemState, foreground,
+                disabled && !selected && palette.EtchedDisabled);
+    // Outside the caption's saved state: the arrow's strip stays kept from the system.
+    if (palette.OwnArrowAndLines && item->Count() > 0) DrawArrow(dc, draw.rcItem, foreground);
+}
+
+void TPopupMenu::DrawCaption(HDC dc, const RECT& textRect, const TMenuItem& item, UINT state,
+                             TPaletteColor color, bool etched) const {
     const TSavedDC savedText(dc);
     SelectObject(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
-    if ((draw.itemState & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
+    if ((state & ODS_NOACCEL) != 0) format |= DT_HIDEPREFIX;
     // Every caption is drawn left-aligned in a left-to-right menu; within it the system
     // orders the characters of a right-to-left name as that script reads.
-    const std::wstring caption = Utf8ToWide(ShownCaption(*item));
+    const std::wstring caption = Utf8ToWide(ShownCaption(item));
     const int length = static_cast<int>(caption.size());
-    if (disabled && !selected) {
+    if (etched) {
         // Etched look: a highlight copy one pixel down and right, then the grey text.
         RECT shifted = textRect;
         OffsetRect(&shifted, 1, 1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        SetTextColor(dc, PaletteRGB(MenuPalette(Theme).DisabledEtch));
         DrawTextW(dc, caption.c_str(), length, &shifted, format);
-        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    } else if (disabled) {
-        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    } else {
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     }
-    DrawTextW(dc, caption.c_str(), length, &textRect, format);
+    SetTextColor(dc, PaletteRGB(color));
+    RECT drawn = textRect;
+    DrawTextW(dc, caption.c_str(), length, &drawn, format);
+}
+
+void TPopupMenu::DrawSeparator(const DRAWITEMSTRUCT& draw, const TMenuItem& item) {
+    const TMenuPalette& palette = MenuPalette(Theme);
+    RECT rect = draw.rcItem;
+    if (IsTopLevel(item)) rect.left += LeftMargin + MarginGap();
+    FillRect(draw.hDC, &rect, TPaletteBrush(palette.Background).get());
+    const int width = LineWidthForDpi(dpi_);
+    const int y = (rect.top + rect.bottom - width) / 2;
+    const RECT line{rect.left + Scaled(kTextGap), y, rect.right - Scaled(kTextGap), y + width};
+    FillRect(draw.hDC, &line, TPaletteBrush(palette.Separator).get());
+}
+
+void TPopupMenu::DrawArrow(HDC dc, const RECT& rect, TPaletteColor color) {
+    // The strip the system draws its own arrow in: a check mark's width at the right.
+    const int strip = std::max(Metrics().checkWidth, Scaled(kRightSpace));
+    const int half = Scaled(kArrowHalf);
+    const int left = rect.right - strip + (strip - half - 1) / 2;
+    const int middle = (rect.top + rect.bottom) / 2;
+    const TPaletteBrush brush(color);
+    // A triangle pointing right, one column at a time.
+    for (int i = 0; i <= half; ++i) {
+        const RECT column{left + i, middle - (half - i), left + i + 1, middle + (half - i) + 1};
+        FillRect(dc, &column, brush.get());
+    }
+    ExcludeClipRect(dc, rect.right - strip, rect.top, rect.right, rect.bottom);
+}
+
+void TPopupMenu::RoundCorners(HDC dc) {
+    HWND popup = WindowFromDC(dc);
+    if (popup == nullptr || std::find(rounded_.begin(), rounded_.end(), popup) != rounded_.end()) return;
+    rounded_.push_back(popup);
+    AskSmallRoundCorners(popup);
 }
 
 void TPopupMenu::ClickCommand(UINT id) {

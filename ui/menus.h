@@ -23,6 +23,11 @@
 // figures given in design pixels (MinTextOffset, the gaps) scaled from 96 dpi. The
 // images keep their list's draw size (TImageList::SetDrawSize), and LeftMargin is in
 // device pixels; the gap after it is MarginGap() wide (1 up to 191 dpi).
+// Colours (Theme, menupalette.h): light draws in the system's menu colours with the
+// system's submenu arrows and separators, as always; dark and high contrast draw every
+// part in their palette's colours, the arrows and separators too, and a dark menu's
+// ground around the items in the palette's background. Every popup window asks for
+// small rounded corners where the desktop window manager offers them.
 // Without OwnerDraw the system draws the items: their captions only, the Default item
 // in bold. Measuring asks the system's metrics once per opening of a menu or submenu.
 //
@@ -50,6 +55,7 @@
 #include "menuhandles.h"
 #include "menuitem.h"
 #include "menukeys.h"
+#include "menupalette.h"
 #include "ownedwindow.h"
 
 // The monitor nearest to the screen point (x, y): its work area's width, its height and
@@ -69,6 +75,9 @@ public:
     int MinTextOffset = 0;  // design pixels
     bool ShowCheckMarks = true;
     int LeftMargin = 0;
+    // The colours the owner-drawn items are drawn in; set before the menu pops up (the
+    // program reads the user's choice with ReadMenuTheme, systemtheme.h).
+    TMenuTheme Theme = TMenuTheme::Light;
     // The widest caption drawn whole, in pixels; 0 for no bound. Popup and PopupFor set
     // it to CaptionWidthBound of the monitor at their point.
     int MaxCaptionWidth = 0;
@@ -140,6 +149,15 @@ private:
     void Empty(HMENU menu);
     void Forget(HMENU menu);
     void DrawItem(const DRAWITEMSTRUCT& draw);
+    // The caption in color, etched (a highlight copy under it) when asked.
+    void DrawCaption(HDC dc, const RECT& textRect, const TMenuItem& item, UINT state, TPaletteColor color,
+                     bool etched) const;
+    void DrawSeparator(const DRAWITEMSTRUCT& draw, const TMenuItem& item);
+    // The submenu arrow in the palette's colour at the right end of rect; the system's
+    // own arrow is then kept out of that strip.
+    void DrawArrow(HDC dc, const RECT& rect, TPaletteColor color);
+    // Small rounded corners for the popup window that dc draws, once per window.
+    void RoundCorners(HDC dc);
     // Raises the OnClick of the item with command identifier id, if there is one.
     void ClickCommand(UINT id);
     HFONT MenuFont() const;
@@ -161,7 +179,9 @@ private:
 
     int dpi_;
     TOwnedWindow window_{*this};
-    UniqueMenu root_;  // its submenus go with it
+    UniqueBrush background_;     // a dark menu's ground; outlives the menu handles below
+    std::vector<HWND> rounded_;  // popup windows already asked for round corners
+    UniqueMenu root_;            // its submenus go with it
     HDC canvas_ = nullptr;
     mutable UniqueFont font_;
     mutable UniqueDC measureDc_;  // holds font_ selected; goes before it

@@ -137,6 +137,7 @@ int TBanner::Load(const TMenuScreen& screen) {
     BannerFile.clear();
     BannerColor = clNone;
     BannerShown = true;
+    UserPicture = false;
     {
         TRegistry registry;
         OpenSettingsKey(registry, "Larkspin", "", false);  // a missing key reads as missing values
@@ -154,6 +155,7 @@ int TBanner::Load(const TMenuScreen& screen) {
     // attributes for it.
     if (NamesDevice(BannerFile) || FileExists(BannerFile)) {
         picture = ReadBitmapFile(BannerFile);
+        UserPicture = true;
         if (BannerColor == clNone) BannerColor = PixelToColor(picture.Pixel(0, 0));
     } else {
         picture = ReadBitmapResource("LKBITMAP");

@@ -20,6 +20,7 @@ public:
     std::string BannerFile;          // the "Bitmap" value; empty when missing
     TColor BannerColor = clNone;     // fill colour above the picture; clNone until decided
     bool BannerShown = true;         // the "ShowBorder" value; true when missing
+    bool UserPicture = false;        // the picture came from the "Bitmap" file
     HBITMAP BannerBitmap = nullptr;  // the picture (32 bits, top-down); only when shown; freed by Free
 
     // Reads the settings key and loads the picture. Returns the menu's left margin: the

@@ -69,3 +69,7 @@ TColor StringToColor(const std::string& text) {
         throw AppError("'" + QuotedInput(text) + "' is not a valid integer value");
     return value;
 }
+
+TColor BannerFillColor(TColor color, bool userPicture, TMenuTheme theme) {
+    return theme == TMenuTheme::HighContrast && !userPicture ? clMenu : color;
+}

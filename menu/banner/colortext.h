@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "menupalette.h"  // TMenuTheme
+
 using TColor = std::int32_t;
 
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clSystemColor = static_cast<TColor>(0x80000000u);
+constexpr TColor clMenu = clSystemColor + 4;
 constexpr TColor clBtnShadow = clSystemColor + 16;
 constexpr TColor clBtnHighlight = clSystemColor + 20;
 
@@ -22,3 +25,8 @@ TColor StringToColor(const std::string& text);
 
 // Whether a colour value stands for a system colour; its index is then the lowest byte.
 inline bool IsSystemColor(TColor color) { return color < 0; }
+
+// The colour the banner's margin is filled with in a menu of theme: the settings'
+// color, but under high contrast the menu's system colour unless the user set a
+// picture of their own (userPicture), which keeps its colour.
+TColor BannerFillColor(TColor color, bool userPicture, TMenuTheme theme);

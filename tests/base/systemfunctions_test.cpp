@@ -24,6 +24,11 @@ constexpr TSystemFunction<void(WINAPI*)()> kInNoSuchModule{kNoSuchModule, "GetTi
 constexpr TSystemFunction<FARPROC> kCabinetIfHeld{kCabinetHeld, "FCICreate"};
 constexpr TSystemFunction<FARPROC> kCabinetAnyway{kCabinetLoaded, "FCICreate"};
 constexpr TSystemFunction<DWORD(WINAPI*)()> kCountedLookUp{kKernel32, "GetCurrentProcessId"};
+// shell32 exports ILFree by name and as number 155; a build far ahead of any there is.
+constexpr TSystemFunction<void(WINAPI*)(LPITEMIDLIST)> kILFreeByNumber{kShell32, "ILFree", 155};
+constexpr TSystemFunction<void(WINAPI*)(LPITEMIDLIST)> kILFreeFromFutureBuild{kShell32, "ILFree", 155,
+                                                                              999999};
+constexpr TSystemFunction<FARPROC> kNoSuchNumber{kKernel32, "none", 65000};
 
 int gLookUps = 0;
 using TGetProcAddress = FARPROC(WINAPI*)(HMODULE, LPCSTR);
@@ -91,6 +96,24 @@ TEST(SystemFunction, TheTableUnderWine) {
     EXPECT_FALSE(kShell32.Load);
     EXPECT_TRUE(kShcore.Load);
     EXPECT_TRUE(kShlwapi.Load);
+}
+
+// An entry by number: the module's function of that number, but only from its build on.
+TEST(SystemFunction, ByNumberFromItsBuildOn) {
+    EXPECT_GT(WindowsBuild(), 0u);
+    EXPECT_EQ(Address(SystemFunction<kILFreeByNumber>()), DirectAddress(L"shell32.dll", "ILFree"));
+    EXPECT_NE(SystemFunction<kILFreeByNumber>(), nullptr);
+    EXPECT_EQ(SystemFunction<kILFreeFromFutureBuild>(), nullptr);
+    EXPECT_EQ(SystemFunction<kNoSuchNumber>(), nullptr);
+}
+
+// The theme's entries under Wine: the window manager's call is there; the app mode is
+// left out, as Wine reports a build (7601) before the one that numbered it.
+TEST(SystemFunction, TheThemeEntriesUnderWine) {
+    EXPECT_NE(SystemFunction<kDwmSetWindowAttribute>(), nullptr);
+    EXPECT_LT(WindowsBuild(), kSetPreferredAppMode.FromBuild);
+    EXPECT_EQ(SystemFunction<kSetPreferredAppMode>(), nullptr);
+    EXPECT_EQ(kSetPreferredAppMode.Ordinal, 135);
 }
 
 // Asked afresh each time, and the module goes again after the question.

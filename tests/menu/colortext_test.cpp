@@ -139,3 +139,30 @@ TEST(StringToColor, LongTextsQuotedBounded) {
         }
     }
 }
+
+// Under high contrast the margin above the built-in picture takes the menu's system
+// colour; a picture of the user's own keeps its colour, and the other themes keep the
+// settings' colour whatever it is.
+TEST(BannerFillColor, HighContrastFillsWithTheMenuColourUnlessAPictureIsSet) {
+    struct Case {
+        TColor color;
+        bool userPicture;
+        TMenuTheme theme;
+        TColor expected;
+    };
+    const TColor red = 0x0000FF;
+    const Case cases[] = {
+        {clWhite, false, TMenuTheme::Light, clWhite},
+        {clWhite, false, TMenuTheme::Dark, clWhite},
+        {clWhite, false, TMenuTheme::HighContrast, clMenu},
+        {red, true, TMenuTheme::Light, red},
+        {red, true, TMenuTheme::Dark, red},
+        {red, true, TMenuTheme::HighContrast, red},
+        {clBtnShadow, true, TMenuTheme::HighContrast, clBtnShadow},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BannerFillColor(c.color, c.userPicture, c.theme), c.expected)
+            << std::hex << c.color << " " << c.userPicture << " " << static_cast<int>(c.theme);
+    }
+    EXPECT_EQ(clMenu, static_cast<TColor>(0x80000004u));
+}
