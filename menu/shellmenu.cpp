@@ -3,9 +3,13 @@
 #include <ole2.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "cpidl.h"
 #include "systemfunctions.h"
+#include "widetext.h"
 
 namespace {
 
@@ -55,6 +59,29 @@ void RemoveVerb(IContextMenu* menu, HMENU popup, const wchar_t* verb) {
     }
 }
 
+// Whether folder calls the two lists one item: its comparison by the first column gives
+// zero in the low 16 bits, as the listing reads it, and does not fail.
+bool SameItem(IShellFolder* folder, PCUIDLIST_RELATIVE listed, PCUIDLIST_RELATIVE parsed) {
+    const HRESULT order = folder->CompareIDs(0, listed, parsed);
+    return SUCCEEDED(order) && static_cast<short>(HRESULT_CODE(order)) == 0;
+}
+
+// The list that folder parses from the name it gives item (flags say which name); null
+// when it gives none, or the name does not parse, as for an item that is gone.
+UniqueRelativeList ParseAgain(IShellFolder* folder, LPCITEMIDLIST item, SHGDNF flags) {
+    const auto named = static_cast<PCUITEMID_CHILD>(item);
+    STRRET text{};
+    if (FAILED(folder->GetDisplayNameOf(named, flags, &text))) return UniqueRelativeList();
+    std::wstring name = StrRetToWide(text, named);
+    if (name.empty()) return UniqueRelativeList();
+    UniqueRelativeList parsed;
+    // The owner holds the list once the statement that fills it has ended.
+    const HRESULT hr =
+        folder->ParseDisplayName(nullptr, nullptr, &name[0], nullptr, PidlOut(parsed), nullptr);
+    if (hr != S_OK) parsed.reset();
+    return parsed;
+}
+
 // Hands the shell the process reference once; systems without the call have none.
 void SetShellProcessReference() {
     static bool set = false;
@@ -66,6 +93,28 @@ void SetShellProcessReference() {
 }
 
 }  // namespace
+
+bool IsItemAsListed(IShellFolder* desktop, PCIDLIST_ABSOLUTE item) {
+    if (desktop == nullptr || item == nullptr || ILIsEmpty(item)) return false;
+    // The item's folder: the desktop itself for a list of one item; otherwise bound from
+    // its list once that still names the folder it named when the menu was made (a
+    // folder renamed since then names none, or another).
+    UniqueRelativeList folderList(static_cast<PIDLIST_RELATIVE>(JoinIdLists(nullptr, item)));
+    if (!folderList || !ILRemoveLastID(folderList.get())) return false;
+    ComPtr<IShellFolder> folder;
+    if (ILIsEmpty(folderList.get())) {
+        folder = desktop;
+    } else {
+        const UniqueRelativeList again = ParseAgain(desktop, folderList.get(), SHGDN_FORPARSING);
+        if (!again || !SameItem(desktop, folderList.get(), again.get())) return false;
+        if (FAILED(desktop->BindToObject(folderList.get(), nullptr, IID_PPV_ARGS(&folder))) || !folder) {
+            return false;
+        }
+    }
+    const PCUITEMID_CHILD child = ILFindLastID(item);
+    const UniqueRelativeList again = ParseAgain(folder.Get(), child, SHGDN_INFOLDER | SHGDN_FORPARSING);
+    return again && SameItem(folder.Get(), child, again.get());
+}
 
 TShellItemMenu::TShellItemMenu() = default;
 
@@ -93,6 +142,19 @@ bool TShellItemMenu::ShellThreadsRunning() { return gProcessReference.Held(); }
 TShellItemMenu::TResult TShellItemMenu::Show(PCIDLIST_ABSOLUTE item, POINT at, bool extended) {
     TResult result;
     if (item == nullptr) return result;
+    ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return result;
+    // The shell's commands act on the item by the name its list holds: on another item
+    // that has the name now, or on what is left of a path. Only an item still as listed
+    // gets its commands.
+    if (!IsItemAsListed(desktop.Get(), item)) {
+        MessageBeep(MB_OK);
+        return result;
+    }
+    // Kept for the check before the command runs; the caller's list may not live as long.
+    const std::shared_ptr<ITEMIDLIST_ABSOLUTE> listed(
+        static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(nullptr, item)), IdListFreer());
+    if (!listed) return result;
     HWND owner = OwnerWindow();
     if (owner == nullptr) return result;
     // The clipboard commands need OLE on this thread, not only COM.
@@ -130,7 +192,12 @@ TShellItemMenu::TResult TShellItemMenu::Show(PCIDLIST_ABSOLUTE item, POINT at, b
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const UINT offset = chosen - kFirstCommand;
-    result.Invoke = [menu, owner, offset, at, shift, control] {
+    result.Invoke = [menu, owner, offset, at, shift, control, desktop, listed] {
+        // The item may have gone while its menu was up.
+        if (!IsItemAsListed(desktop.Get(), listed.get())) {
+            MessageBeep(MB_OK);
+            return;
+        }
         CMINVOKECOMMANDINFOEX info{};
         info.cbSize = sizeof(info);
         info.fMask = CMIC_MASK_UNICODE | CMIC_MASK_PTINVOKE;
