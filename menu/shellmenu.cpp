@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cpidl.h"
+#include "longfolder.h"
 #include "systemfunctions.h"
 #include "widetext.h"
 
@@ -66,20 +67,24 @@ bool SameItem(IShellFolder* folder, PCUIDLIST_RELATIVE listed, PCUIDLIST_RELATIV
     return SUCCEEDED(order) && static_cast<short>(HRESULT_CODE(order)) == 0;
 }
 
-// The list that folder parses from the name it gives item (flags say which name); null
-// when it gives none, or the name does not parse, as for an item that is gone.
-UniqueRelativeList ParseAgain(IShellFolder* folder, LPCITEMIDLIST item, SHGDNF flags) {
+// The name that folder gives item for parsing (flags say which name); empty when it
+// gives none.
+std::wstring ParsingName(IShellFolder* folder, LPCITEMIDLIST item, SHGDNF flags) {
     const auto named = static_cast<PCUITEMID_CHILD>(item);
     STRRET text{};
-    if (FAILED(folder->GetDisplayNameOf(named, flags, &text))) return UniqueRelativeList();
-    std::wstring name = StrRetToWide(text, named);
-    if (name.empty()) return UniqueRelativeList();
+    if (FAILED(folder->GetDisplayNameOf(named, flags, &text))) return std::wstring();
+    return StrRetToWide(text, named);
+}
+
+// Whether folder parses name back to an item it calls the same as item; false when the
+// name does not parse, as for an item that is gone.
+bool ParsesBackTo(IShellFolder* folder, LPCITEMIDLIST item, std::wstring name) {
+    if (name.empty()) return false;
     UniqueRelativeList parsed;
     // The owner holds the list once the statement that fills it has ended.
     const HRESULT hr =
         folder->ParseDisplayName(nullptr, nullptr, &name[0], nullptr, PidlOut(parsed), nullptr);
-    if (hr != S_OK) parsed.reset();
-    return parsed;
+    return hr == S_OK && parsed && SameItem(folder, static_cast<PCUIDLIST_RELATIVE>(item), parsed.get());
 }
 
 // Hands the shell the process reference once; systems without the call have none.
@@ -96,24 +101,35 @@ void SetShellProcessReference() {
 
 bool IsItemAsListed(IShellFolder* desktop, PCIDLIST_ABSOLUTE item) {
     if (desktop == nullptr || item == nullptr || ILIsEmpty(item)) return false;
+    // The shell's commands find a file-system item by its path, which another item may
+    // have taken since; an item without one (Control Panel and its applets, My Computer)
+    // is acted on by its own list. So only names that are paths are parsed back: many
+    // virtual folders parse none of the names they give, or give back another form of
+    // the same list.
+    std::wstring path;
+    UniqueRelativeList folderList(static_cast<PIDLIST_RELATIVE>(JoinIdLists(nullptr, item)));
+    if (!folderList || !ILRemoveLastID(folderList.get())) return false;
     // The item's folder: the desktop itself for a list of one item; otherwise bound from
     // its list once that still names the folder it named when the menu was made (a
     // folder renamed since then names none, or another).
-    UniqueRelativeList folderList(static_cast<PIDLIST_RELATIVE>(JoinIdLists(nullptr, item)));
-    if (!folderList || !ILRemoveLastID(folderList.get())) return false;
     ComPtr<IShellFolder> folder;
     if (ILIsEmpty(folderList.get())) {
         folder = desktop;
     } else {
-        const UniqueRelativeList again = ParseAgain(desktop, folderList.get(), SHGDN_FORPARSING);
-        if (!again || !SameItem(desktop, folderList.get(), again.get())) return false;
+        const auto folderItem = static_cast<PCIDLIST_ABSOLUTE>(folderList.get());
+        if (GetLongFolderPath(folderItem, path) &&
+            !ParsesBackTo(desktop, folderList.get(),
+                          ParsingName(desktop, folderList.get(), SHGDN_FORPARSING))) {
+            return false;
+        }
         if (FAILED(desktop->BindToObject(folderList.get(), nullptr, IID_PPV_ARGS(&folder))) || !folder) {
             return false;
         }
     }
+    if (!GetLongFolderPath(item, path)) return true;
     const PCUITEMID_CHILD child = ILFindLastID(item);
-    const UniqueRelativeList again = ParseAgain(folder.Get(), child, SHGDN_INFOLDER | SHGDN_FORPARSING);
-    return again && SameItem(folder.Get(), child, again.get());
+    return ParsesBackTo(folder.Get(), child,
+                        ParsingName(folder.Get(), child, SHGDN_INFOLDER | SHGDN_FORPARSING));
 }
 
 TShellItemMenu::TShellItemMenu() = default;

@@ -18,7 +18,9 @@
 // folder named by the list without its last item parses back, from the name the desktop
 // gives it for parsing, to a folder the desktop calls the same, and that folder parses
 // the name it gives the item for parsing back to an item it calls the same (its
-// comparison, first column, zero in the low 16 bits). False for an item deleted or
+// comparison, first column, zero in the low 16 bits). Only names that are file-system
+// paths are parsed back: a virtual folder or item is named by its list. False for an
+// item deleted or
 // renamed, or below a folder renamed or deleted, since it was listed, for one whose
 // names don't parse back, and for null or the empty list. A file replaced by another of
 // the same name is the same item. desktop and item are borrowed.

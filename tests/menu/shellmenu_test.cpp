@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "cpidl.h"
 #include "handles.h"
 #include "shell_items.h"
 #include "test_files.h"
@@ -97,6 +98,29 @@ TEST(ItemAsListed, ItemsOutsideTheFileSystemAndNoItem) {
     const UniqueAbsoluteList drive(ParseName(std::string("C:\\")));
     ASSERT_TRUE(drive);
     EXPECT_TRUE(IsItemAsListed(TestDesktop(), drive.get()));
+    const UniqueAbsoluteList controlPanel(ControlPanelList());
+    ASSERT_TRUE(controlPanel);
+    EXPECT_TRUE(IsItemAsListed(TestDesktop(), controlPanel.get()));
+    // Control Panel's applets have no path, and their folder parses none of their names
+    // back: their own lists name them.
+    ComPtr<IShellFolder> applets;
+    ASSERT_HRESULT_SUCCEEDED(
+        TestDesktop()->BindToObject(controlPanel.get(), nullptr, IID_PPV_ARGS(&applets)));
+    ComPtr<IEnumIDList> items;
+    ASSERT_EQ(applets->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, &items), S_OK);
+    int count = 0;
+    for (;;) {
+        UniqueChildList applet;
+        // The owner holds the list once the statement that fills it has ended.
+        const HRESULT next = items->Next(1, PidlOut(applet), nullptr);
+        if (next != S_OK || !applet) break;
+        const UniqueAbsoluteList whole(
+            static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(controlPanel.get(), applet.get())));
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(IsItemAsListed(TestDesktop(), whole.get())) << ParsingNameOf(whole.get());
+        ++count;
+    }
+    EXPECT_GT(count, 0);
     // Null and the empty list (the desktop itself) name no item of a folder.
     EXPECT_FALSE(IsItemAsListed(TestDesktop(), nullptr));
     const ITEMIDLIST_ABSOLUTE empty{};
