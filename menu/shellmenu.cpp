@@ -68,7 +68,8 @@ bool SameItem(IShellFolder* folder, PCUIDLIST_RELATIVE listed, PCUIDLIST_RELATIV
 }
 
 // The name that folder gives item for parsing (flags say which name); empty when it
-// gives none.
+// gives none. item is one of folder's items, or, when folder is the desktop, any
+// absolute list: the desktop names a list of several items as a whole.
 std::wstring ParsingName(IShellFolder* folder, LPCITEMIDLIST item, SHGDNF flags) {
     const auto named = static_cast<PCUITEMID_CHILD>(item);
     STRRET text{};
