@@ -3,9 +3,14 @@
 #include <ole2.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "cpidl.h"
+#include "longfolder.h"
 #include "systemfunctions.h"
+#include "widetext.h"
 
 namespace {
 
@@ -55,6 +60,34 @@ void RemoveVerb(IContextMenu* menu, HMENU popup, const wchar_t* verb) {
     }
 }
 
+// Whether folder calls the two lists one item: its comparison by the first column gives
+// zero in the low 16 bits, as the listing reads it, and does not fail.
+bool SameItem(IShellFolder* folder, PCUIDLIST_RELATIVE listed, PCUIDLIST_RELATIVE parsed) {
+    const HRESULT order = folder->CompareIDs(0, listed, parsed);
+    return SUCCEEDED(order) && static_cast<short>(HRESULT_CODE(order)) == 0;
+}
+
+// The name that folder gives item for parsing (flags say which name); empty when it
+// gives none. item is one of folder's items, or, when folder is the desktop, any
+// absolute list: the desktop names a list of several items as a whole.
+std::wstring ParsingName(IShellFolder* folder, LPCITEMIDLIST item, SHGDNF flags) {
+    const auto named = static_cast<PCUITEMID_CHILD>(item);
+    STRRET text{};
+    if (FAILED(folder->GetDisplayNameOf(named, flags, &text))) return std::wstring();
+    return StrRetToWide(text, named);
+}
+
+// Whether folder parses name back to an item it calls the same as item; false when the
+// name does not parse, as for an item that is gone.
+bool ParsesBackTo(IShellFolder* folder, LPCITEMIDLIST item, std::wstring name) {
+    if (name.empty()) return false;
+    UniqueRelativeList parsed;
+    // The owner holds the list once the statement that fills it has ended.
+    const HRESULT hr =
+        folder->ParseDisplayName(nullptr, nullptr, &name[0], nullptr, PidlOut(parsed), nullptr);
+    return hr == S_OK && parsed && SameItem(folder, static_cast<PCUIDLIST_RELATIVE>(item), parsed.get());
+}
+
 // Hands the shell the process reference once; systems without the call have none.
 void SetShellProcessReference() {
     static bool set = false;
@@ -66,6 +99,39 @@ void SetShellProcessReference() {
 }
 
 }  // namespace
+
+bool IsItemAsListed(IShellFolder* desktop, PCIDLIST_ABSOLUTE item) {
+    if (desktop == nullptr || item == nullptr || ILIsEmpty(item)) return false;
+    // The shell's commands find a file-system item by its path, which another item may
+    // have taken since; an item without one (Control Panel and its applets, My Computer)
+    // is acted on by its own list. So only names that are paths are parsed back: many
+    // virtual folders parse none of the names they give, or give back another form of
+    // the same list.
+    std::wstring path;
+    UniqueRelativeList folderList(static_cast<PIDLIST_RELATIVE>(JoinIdLists(nullptr, item)));
+    if (!folderList || !ILRemoveLastID(folderList.get())) return false;
+    // The item's folder: the desktop itself for a list of one item; otherwise bound from
+    // its list once that still names the folder it named when the menu was made (a
+    // folder renamed since then names none, or another).
+    ComPtr<IShellFolder> folder;
+    if (ILIsEmpty(folderList.get())) {
+        folder = desktop;
+    } else {
+        const auto folderItem = static_cast<PCIDLIST_ABSOLUTE>(folderList.get());
+        if (GetLongFolderPath(folderItem, path) &&
+            !ParsesBackTo(desktop, folderList.get(),
+                          ParsingName(desktop, folderList.get(), SHGDN_FORPARSING))) {
+            return false;
+        }
+        if (FAILED(desktop->BindToObject(folderList.get(), nullptr, IID_PPV_ARGS(&folder))) || !folder) {
+            return false;
+        }
+    }
+    if (!GetLongFolderPath(item, path)) return true;
+    const PCUITEMID_CHILD child = ILFindLastID(item);
+    return ParsesBackTo(folder.Get(), child,
+                        ParsingName(folder.Get(), child, SHGDN_INFOLDER | SHGDN_FORPARSING));
+}
 
 TShellItemMenu::TShellItemMenu() = default;
 
@@ -93,6 +159,19 @@ bool TShellItemMenu::ShellThreadsRunning() { return gProcessReference.Held(); }
 TShellItemMenu::TResult TShellItemMenu::Show(PCIDLIST_ABSOLUTE item, POINT at, bool extended) {
     TResult result;
     if (item == nullptr) return result;
+    ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return result;
+    // The shell's commands act on the item by the name its list holds: on another item
+    // that has the name now, or on what is left of a path. Only an item still as listed
+    // gets its commands.
+    if (!IsItemAsListed(desktop.Get(), item)) {
+        MessageBeep(MB_OK);
+        return result;
+    }
+    // Kept for the check before the command runs; the caller's list may not live as long.
+    const std::shared_ptr<ITEMIDLIST_ABSOLUTE> listed(
+        static_cast<PIDLIST_ABSOLUTE>(JoinIdLists(nullptr, item)), IdListFreer());
+    if (!listed) return result;
     HWND owner = OwnerWindow();
     if (owner == nullptr) return result;
     // The clipboard commands need OLE on this thread, not only COM.
@@ -130,7 +209,12 @@ TShellItemMenu::TResult TShellItemMenu::Show(PCIDLIST_ABSOLUTE item, POINT at, b
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
     const UINT offset = chosen - kFirstCommand;
-    result.Invoke = [menu, owner, offset, at, shift, control] {
+    result.Invoke = [menu, owner, offset, at, shift, control, desktop, listed] {
+        // The item may have gone while its menu was up.
+        if (!IsItemAsListed(desktop.Get(), listed.get())) {
+            MessageBeep(MB_OK);
+            return;
+        }
         CMINVOKECOMMANDINFOEX info{};
         info.cbSize = sizeof(info);
         info.fMask = CMIC_MASK_UNICODE | CMIC_MASK_PTINVOKE;

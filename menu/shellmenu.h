@@ -14,6 +14,18 @@
 #include "handles.h"
 #include "ownedwindow.h"
 
+// Whether the item that an absolute list names is still there as the menu lists it: the
+// folder named by the list without its last item parses back, from the name the desktop
+// gives it for parsing, to a folder the desktop calls the same, and that folder parses
+// the name it gives the item for parsing back to an item it calls the same (its
+// comparison, first column, zero in the low 16 bits). Only names that are file-system
+// paths are parsed back: a virtual folder or item is named by its list. False for an
+// item deleted or
+// renamed, or below a folder renamed or deleted, since it was listed, for one whose
+// names don't parse back, and for null or the empty list. A file replaced by another of
+// the same name is the same item. desktop and item are borrowed.
+bool IsItemAsListed(IShellFolder* desktop, PCIDLIST_ABSOLUTE item);
+
 class TShellItemMenu : private TWindowHost {
 public:
     TShellItemMenu();
@@ -31,7 +43,10 @@ public:
 
     // Shows the context menu of item (an absolute list, borrowed) with its top-left
     // corner at the screen point at; extended adds the commands the shell keeps for
-    // Shift. An item without a context menu, or one with no commands, shows nothing.
+    // Shift. An item without a context menu, or one with no commands, shows nothing. So
+    // does an item that is no longer as listed (IsItemAsListed): a short beep says so.
+    // Invoke asks again before the command runs, and runs nothing, with the beep, when
+    // the item has gone meanwhile: a command acts on the item the menu shows or on none.
     TResult Show(PCIDLIST_ABSOLUTE item, POINT at, bool extended);
 
     // Whether shell threads that a command started still hold this process (they may
