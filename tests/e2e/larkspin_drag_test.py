@@ -198,23 +198,52 @@ def check_target_reading_after_the_drop_is_served(s):
     check("larkspin ends once the target is done", p.ends_within(30) == 0)
 
 
+MY_COMPUTER = "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"
+
+
+def menu_rows(s, designator):
+    """The names of a folder's items in the menu's order (listnames)."""
+    p = s.start(s.bin("tests/e2e/listnames.exe"), [designator])
+    assert p.wait(60) == 0, p.errors()
+    return [line.split("\t", 1)[1] for line in p.output().splitlines() if "\t" in line]
+
+
 def check_drag_on_a_drive_does_not_crash(s):
-    start_target(s)
-    # My Computer: its drives and the Control Panel.
-    p, menu = start_larkspin(s, ["::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"], MENU_AT)
-    entered = log_lines(s).count("enter keys=1")
-    press_and_move(s, item_middle(menu, 0, 3), DROP_POINT)
-    dragged = wait_for(lambda: log_lines(s).count("enter keys=1") > entered, timeout=10, default=False)
+    """A drive of My Computer can only be linked to (under Wine): dragged onto a target
+    that links, it brings the drive's root; larkspin ends."""
+    rows = menu_rows(s, MY_COMPUTER)
+    drive = [k for k, name in enumerate(rows) if "(C:)" in name]
+    assert drive, rows
+    start_target(s, effect="link")
+    p, menu = start_larkspin(s, [MY_COMPUTER], MENU_AT)
+    drag_to_target(s, menu, drive[0], len(rows))
+    got = wait_for(lambda: drops(s), what="the drive's drop written down")
+    print("     drive's drop: %r" % got)
+    assert files_of(got[0]) == ["C:\\"], got
+    # Offered as a link only: the target's link is what it gets.
+    assert got[0][0].startswith("drop effect=4 "), got
+    check("larkspin ends after the drive's drop", p.ends_within(30) == 0)
+
+
+def check_drag_on_control_panel_onto_a_copying_target(s):
+    """The Control Panel (no file-system path) dragged onto a target that only copies:
+    whatever comes of it, larkspin does not crash, and ends once the drag is over."""
+    rows = menu_rows(s, MY_COMPUTER)
+    panel = [k for k, name in enumerate(rows) if name == "Control Panel"]
+    assert panel, rows
+    start_target(s, effect="copy")
+    p, menu = start_larkspin(s, [MY_COMPUTER], MENU_AT)
+    press_and_move(s, item_middle(menu, panel[0], len(rows)), DROP_POINT)
+    entered = wait_for(lambda: "enter keys=1" in log_lines(s), timeout=15, default=False)
     xdotool("mouseup", 1)
-    if dragged:
-        wait_for(lambda: drops(s), what="the drive's drop written down")
-        print("     drive's drop: %r" % drops(s))
-        check("larkspin ends after the drive's drop", p.ends_within(30) == 0)
+    print("     Control Panel: entered=%r, target's log %r" % (entered, log_lines(s)))
+    if entered:
+        check("larkspin ends after the Control Panel's drag", p.ends_within(30) == 0)
     else:
-        # No drag for this item: the press and release was a click on it, and the menu
-        # or what it opened goes on; the program must still be alive and answer.
-        print("     no drag started for the drive")
-        check("larkspin alive or ended cleanly", p.running() or p.ends_within(1) == 0)
+        # No drag for an item that allows none: the release outside the menu closed it,
+        # and the program waits, alive, as after any click elsewhere.
+        s.wait_idle()
+        check("larkspin alive after a press that was no drag", p.running())
     assert "unreadable" not in log_lines(s), log_lines(s)
 
 
@@ -222,7 +251,8 @@ def main():
     checks = [check_file_item_delivers_its_path, check_folder_item_delivers_the_folder,
               check_name_in_another_script_arrives_intact, check_click_without_move_still_starts,
               check_escape_cancels_the_drag, check_target_reading_after_the_drop_is_served,
-              check_drag_on_a_drive_does_not_crash, check_twenty_drags_leave_no_process]
+              check_drag_on_a_drive_does_not_crash, check_drag_on_control_panel_onto_a_copying_target,
+              check_twenty_drags_leave_no_process]
     only = [c for c in checks if c.__name__ in sys.argv[1:]]
     return run_checks(only or checks, session="drag_")
 
