@@ -88,7 +88,9 @@ public:
     HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* format, STGMEDIUM* medium) override {
         return inner_->GetDataHere(format, medium);
     }
-    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override { return inner_->QueryGetData(format); }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
+        return inner_->QueryGetData(format);
+    }
     HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC* in, FORMATETC* out) override {
         return inner_->GetCanonicalFormatEtc(in, out);
     }
@@ -98,7 +100,8 @@ public:
     HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD direction, IEnumFORMATETC** formats) override {
         return inner_->EnumFormatEtc(direction, formats);
     }
-    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) override {
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink,
+                                      DWORD* connection) override {
         return inner_->DAdvise(format, flags, sink, connection);
     }
     HRESULT STDMETHODCALLTYPE DUnadvise(DWORD connection) override { return inner_->DUnadvise(connection); }
@@ -166,7 +169,8 @@ bool TShellItemDrag::Prepare(PCIDLIST_ABSOLUTE item, HWND owner) {
     if (item == nullptr) return false;
     ComPtr<IShellFolder> folder;
     PCUITEMID_CHILD child = nullptr;  // points into item
-    if (FAILED(SHBindToParent(item, IID_PPV_ARGS(&folder), &child)) || !folder || child == nullptr) return false;
+    if (FAILED(SHBindToParent(item, IID_PPV_ARGS(&folder), &child)) || !folder || child == nullptr)
+        return false;
     SFGAOF attributes = SFGAO_CANCOPY | SFGAO_CANMOVE | SFGAO_CANLINK;
     if (FAILED(folder->GetAttributesOf(1, &child, &attributes))) return false;
     DWORD effects = DROPEFFECT_NONE;
@@ -175,7 +179,8 @@ bool TShellItemDrag::Prepare(PCIDLIST_ABSOLUTE item, HWND owner) {
     if ((attributes & SFGAO_CANLINK) != 0) effects |= DROPEFFECT_LINK;
     if (effects == DROPEFFECT_NONE) return false;
     ComPtr<IDataObject> inner;
-    if (FAILED(folder->GetUIObjectOf(owner, 1, &child, IID_IDataObject, nullptr, &inner)) || !inner) return false;
+    if (FAILED(folder->GetUIObjectOf(owner, 1, &child, IID_IDataObject, nullptr, &inner)) || !inner)
+        return false;
     data_.Attach(new TDragData(std::move(inner)));
     owner_ = owner;
     effects_ = effects;

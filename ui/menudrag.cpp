@@ -1,6 +1,5 @@
 #include "menudrag.h"
 
-
 std::function<void()> TMenuDrag::Filter(const MSG& msg, const TItemDragEvent* onItemDrag) {
     if (onItemDrag == nullptr || !*onItemDrag) return nullptr;
     switch (msg.message) {
@@ -27,8 +26,8 @@ std::function<void()> TMenuDrag::Filter(const MSG& msg, const TItemDragEvent* on
         case WM_NCMOUSEMOVE: {
             if (!start_.Pressed()) return nullptr;
             // A client-area move carries the buttons; a non-client one does not.
-            const bool down = msg.message == WM_MOUSEMOVE ? (msg.wParam & MK_LBUTTON) != 0
-                                                          : GetKeyState(VK_LBUTTON) < 0;
+            const bool down =
+                msg.message == WM_MOUSEMOVE ? (msg.wParam & MK_LBUTTON) != 0 : GetKeyState(VK_LBUTTON) < 0;
             if (!start_.Move(msg.pt.x, msg.pt.y, down, GetSystemMetrics(SM_CXDRAG),
                              GetSystemMetrics(SM_CYDRAG))) {
                 return nullptr;

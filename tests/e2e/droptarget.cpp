@@ -152,7 +152,8 @@ public:
             held_ = data;
             IDataObjectAsyncCapability* async = nullptr;
             BOOL asyncMode = FALSE;
-            if (SUCCEEDED(data->QueryInterface(IID_IDataObjectAsyncCapability, reinterpret_cast<void**>(&async))) &&
+            if (SUCCEEDED(
+                    data->QueryInterface(IID_IDataObjectAsyncCapability, reinterpret_cast<void**>(&async))) &&
                 async != nullptr && SUCCEEDED(async->GetAsyncMode(&asyncMode)) && asyncMode &&
                 SUCCEEDED(async->StartOperation(nullptr))) {
                 async_ = async;
@@ -239,8 +240,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     wc.lpszClassName = L"DropTarget";
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"DropTarget", L"droptarget", WS_POPUP | WS_BORDER, x, y, w,
-                                  h, nullptr, nullptr, instance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"DropTarget", L"droptarget", WS_POPUP | WS_BORDER, x, y,
+                                  w, h, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 4;
     // Lives until the program ends.
     static TTarget target(effect, late, window);
