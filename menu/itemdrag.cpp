@@ -42,12 +42,31 @@ public:
         const bool leftDown = (keys & MK_LBUTTON) != 0 && Down(swapped ? VK_RBUTTON : VK_LBUTTON);
         const bool rightDown = (keys & MK_RBUTTON) != 0 || Down(swapped ? VK_LBUTTON : VK_RBUTTON);
         if (escapePressed || Down(VK_ESCAPE) || rightDown) return DRAGDROP_S_CANCEL;
-        return leftDown ? S_OK : DRAGDROP_S_DROP;
+        if (!leftDown) return DRAGDROP_S_DROP;
+        FollowModifiers();
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
 private:
     static bool Down(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
+    // The drag loop tells the target the modifier keys (Shift move, Ctrl copy, Alt link)
+    // as this thread's key state has them; where Shift, Ctrl or Alt went to another
+    // program's window under the pointer, that state missed them: it is brought in line
+    // with the system's.
+    static void FollowModifiers() {
+        BYTE state[256] = {};
+        if (!GetKeyboardState(state)) return;
+        bool changed = false;
+        for (const int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+            const BYTE down = Down(key) ? 0x80 : 0x00;
+            if ((state[key] & 0x80) == down) continue;
+            state[key] = static_cast<BYTE>((state[key] & 0x7F) | down);
+            changed = true;
+        }
+        if (changed) SetKeyboardState(state);
+    }
 
     std::atomic<long> count_{1};
 };

@@ -1,10 +1,11 @@
 """Items dragged out of larkspin's menu with the pointer, onto a drop target of another
 program (droptarget.exe) that stands beside the menu and writes down what it gets: a
 file item brings exactly the file's path, a folder item the folder, a name in another
-script arrives intact; a click without a move still starts the item; Escape during a
-drag cancels it (nothing moves, nothing is dropped) and larkspin ends; larkspin ends
-after every drop, and twenty drags in a row leave no process behind; a drag on a
-virtual item (a drive of My Computer) neither crashes nor leaves larkspin running."""
+script arrives intact; Shift, Ctrl and Alt held during the drag reach the target; a
+click without a move still starts the item; Escape during a drag cancels it (nothing
+moves, nothing is dropped) and larkspin ends; a target that reads the data after the
+drop gets it; larkspin ends after every drop, and twenty drags in a row leave no process
+behind; drags on virtual items (a drive, the Control Panel) do not crash."""
 import os
 import shutil
 import sys
@@ -151,6 +152,27 @@ def check_click_without_move_still_starts(s):
     check("nothing dropped by a click", not drops(s) and "enter keys=1" not in log_lines(s), log_lines(s))
 
 
+def check_modifier_keys_reach_the_target(s):
+    """Shift, Ctrl or Alt held during the drag reaches the target with the drop (its key
+    state), though the keys go to the target's window under the pointer."""
+    top, path = one_item_folder(s, "modified.txt")
+    start_target(s, effect="move")
+    for k, (key, bit) in enumerate([("shift", 0x04), ("ctrl", 0x08), ("alt", 0x20)]):
+        p, menu = start_larkspin(s, [s.winpath(top)], MENU_AT)
+        entered = log_lines(s).count("enter keys=1")
+        press_and_move(s, item_middle(menu), DROP_POINT)
+        wait_for(lambda: log_lines(s).count("enter keys=1") > entered, what="the drag over the target")
+        xdotool("keydown", key)
+        mouse_move(DROP_POINT[0] + 5, DROP_POINT[1] + 5)
+        s.wait_idle()
+        xdotool("mouseup", 1)
+        got = wait_for(lambda: drops(s)[k:], what="the drop with %s" % key)
+        xdotool("keyup", key)
+        keys_at_drop = int(got[0][0].split("keys=")[1])
+        check("%s held reaches the target" % key, keys_at_drop & bit, got[0][0])
+        check("larkspin ends after the drop with %s" % key, p.ends_within(30) == 0)
+
+
 def check_escape_cancels_the_drag(s):
     top, path = one_item_folder(s, "keep me.txt")
     start_target(s, effect="move")
@@ -250,7 +272,7 @@ def check_drag_on_control_panel_onto_a_copying_target(s):
 def main():
     checks = [check_file_item_delivers_its_path, check_folder_item_delivers_the_folder,
               check_name_in_another_script_arrives_intact, check_click_without_move_still_starts,
-              check_escape_cancels_the_drag, check_target_reading_after_the_drop_is_served,
+              check_modifier_keys_reach_the_target, check_escape_cancels_the_drag, check_target_reading_after_the_drop_is_served,
               check_drag_on_a_drive_does_not_crash, check_drag_on_control_panel_onto_a_copying_target,
               check_twenty_drags_leave_no_process]
     only = [c for c in checks if c.__name__ in sys.argv[1:]]
