@@ -21,6 +21,7 @@
 #include "banner.h"
 #include "commandwatch.h"
 #include "handles.h"
+#include "itemdrag.h"
 #include "menus.h"
 #include "shellmenu.h"
 
@@ -94,6 +95,9 @@ public:
     TCommandWatch CommandWatch;
     bool CommandRun = false;  // a context command ran: the menu is not shown again
     UINT_PTR WatchTimer = 0;  // the look at the command's windows while it runs; 0 for none
+
+    // An item dragged out of the menu, with its data while a target may still use it.
+    TShellItemDrag ItemDrag;
 
     bool TopLevelMade = false;  // the top level is made once per run
 

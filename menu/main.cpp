@@ -48,6 +48,8 @@ Tlarkspinmainform::Tlarkspinmainform() {
     lkMainMenu.OnItemContextMenu = [this](const TContextMenuRequest& request) {
         return ShowItemContextMenu(request);
     };
+    // An item dragged with the left button goes where it is dropped, as from a folder.
+    lkMainMenu.OnItemDrag = [this](const TItemDragRequest& request) { return DragItem(request); };
 
     OnCreate = [this](TComponent* sender) { FormCreate(sender); };
     OnShow = [this](TComponent* sender) { FormShow(sender); };
@@ -196,6 +198,7 @@ void Tlarkspinmainform::RunItemCommand(const std::function<void()>& invoke) {
 
 bool Tlarkspinmainform::CommandWindowsOpen() const {
     if (TShellItemMenu::ShellThreadsRunning()) return true;
+    if (state_ && state_->ItemDrag.DataInUse()) return true;  // a drop target still reads
     TWindowCount count{Handle(), Application.Handle(), 0};
     EnumWindows(&CountCommandWindow, reinterpret_cast<LPARAM>(&count));
     return count.others > 0;

@@ -107,16 +107,19 @@ bool StartsWithAsUserText(const std::u16string& text, const std::u16string& pref
     return SimpleStartsWithNoCase(text, prefix);        // the system could not compare
 }
 
-void TMenuKeys::Track(HMENU root, int x, int y, const TContextMenuEvent& onItemContextMenu) {
+void TMenuKeys::Track(HMENU root, int x, int y, const TContextMenuEvent& onItemContextMenu,
+                      const TItemDragEvent& onItemDrag) {
     // The filter sees the input of the menu's modal loop on this thread while it tracks.
     UniqueHook hook;
-    if (onItemContextMenu) {
+    if (onItemContextMenu || onItemDrag) {
         hook.reset(SetWindowsHookExW(WH_MSGFILTER, &TMenuKeys::MenuFilter, nullptr, GetCurrentThreadId()));
     }
     TMenuKeys* const outer = gTracked;
     gTracked = this;
     root_ = root;
     onItemContextMenu_ = &onItemContextMenu;
+    onItemDrag_ = &onItemDrag;
+    drag_.Reset();
     typing_.Reset();
     for (;;) {
         goBack_ = false;
@@ -135,6 +138,7 @@ void TMenuKeys::Track(HMENU root, int x, int y, const TContextMenuEvent& onItemC
     rightDown_ = false;
     root_ = nullptr;
     onItemContextMenu_ = nullptr;
+    onItemDrag_ = nullptr;
     gTracked = outer;
     hook.reset();
     if (afterClose_) {
@@ -259,6 +263,12 @@ LRESULT CALLBACK TMenuKeys::MenuFilter(int code, WPARAM wParam, LPARAM lParam) {
 
 bool TMenuKeys::FilterMenuInput(const MSG& msg) {
     if (contextMenuUp_) return false;  // the nested context menu's own input
+    // An item dragged: the menu closes and the drag runs once it has.
+    if (std::function<void()> drag = drag_.Filter(msg, onItemDrag_)) {
+        afterClose_ = std::move(drag);
+        EndMenu();
+        return true;
+    }
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     HMENU menu = nullptr;
     int position = -1;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "menudrag.h"
 #include "menuhandles.h"
 #include "menuitem.h"
 #include "ownedwindow.h"
@@ -55,8 +56,11 @@ public:
     // Tracks root at (x, y) until it closes for good: it pops up again at the same item
     // when a nested context menu took it down; then the chosen context command runs.
     // With onItemContextMenu set, the Apps key, Shift+F10 and a right click with Shift
-    // held on an item raise it while the menu is up.
-    void Track(HMENU root, int x, int y, const TContextMenuEvent& onItemContextMenu);
+    // held on an item raise it while the menu is up. With onItemDrag set, an item dragged
+    // with the left button raises it (menudrag.h); the drag it gives runs once the menu
+    // has closed.
+    void Track(HMENU root, int x, int y, const TContextMenuEvent& onItemContextMenu,
+               const TItemDragEvent& onItemDrag = nullptr);
     // A message of the menu's window that is the keys' (WM_MENUCHAR for the menu's
     // handles, their own posted ones): true with result when answered. typeToSelect:
     // typed characters select items by the start of their captions, not only by their
@@ -83,6 +87,8 @@ private:
     // While tracking: the top-level menu and the handler of context menus.
     HMENU root_ = nullptr;
     const TContextMenuEvent* onItemContextMenu_ = nullptr;
+    const TItemDragEvent* onItemDrag_ = nullptr;
+    TMenuDrag drag_{handles_};
 
     TTypeAhead typing_{StartsWithAsUserText};
     HMENU selectedMenu_ = nullptr;  // the menu of the last selection the system reported

@@ -115,7 +115,7 @@ void TPopupMenu::Popup(int x, int y) {
         }
     }
     if (Items.Count() == 0) return;
-    keys_.Track(root_.get(), x, y, OnItemContextMenu);
+    keys_.Track(root_.get(), x, y, OnItemContextMenu, OnItemDrag);
 }
 
 void TPopupMenu::PopupFor(HWND window, int x, int y) {

@@ -94,6 +94,10 @@ public:
     // system closes this menu with the nested one, it pops up again at the same place
     // with the same item selected.
     TContextMenuEvent OnItemContextMenu;
+    // Raised while the menu is up when the user drags an item with the left button
+    // beyond the system's drag rectangle (menudrag.h): the drag it gives runs once the
+    // menu has closed. A press released without such a move stays a click.
+    TItemDragEvent OnItemDrag;
 
     // A new image list owned by the menu (it lives as long as the menu).
     TImageList* CreateImageList();
