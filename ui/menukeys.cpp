@@ -163,6 +163,7 @@ void TMenuKeys::Track(HMENU root, int x, int y, const TContextMenuEvent& onItemC
     restore_.clear();
     selectTarget_ = {};
     heldReturn_ = false;
+    typedNothing_ = false;
     request_ = {};
     rightDown_ = false;
     root_ = nullptr;
@@ -194,6 +195,7 @@ bool TMenuKeys::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool t
             // Left to the system as well; a menu handle of 0 means the menu closed.
             if (lParam != 0) selectedMenu_ = reinterpret_cast<HMENU>(lParam);
             ++selectReports_;
+            typedNothing_ = false;  // the selection moved (the pointer): Return chooses it
             return false;
         case kContextMenuRequest:
             ShowContextMenu();
@@ -230,6 +232,7 @@ LRESULT TMenuKeys::TypedCharacter(HMENU menu, const TMenuItem& owner, wchar_t ty
     // when it is handled: keys typed quickly stay one prefix on a busy system.
     const TTypedAnswer answer =
         typing_.Type(reinterpret_cast<std::uintptr_t>(menu), static_cast<char16_t>(typed), current, items);
+    typedNothing_ = answer.Action == TTypedAction::Ignore;
     switch (answer.Action) {
         case TTypedAction::Execute:
             return MAKELRESULT(answer.Index, MNC_EXECUTE);
@@ -339,10 +342,13 @@ bool TMenuKeys::FilterMenuInput(const MSG& msg) {
             // The user goes on in this menu: it is still up.
             goBack_ = false;
             typing_.KeyPressed(msg.time);
-            if (msg.wParam == VK_RETURN && WaitingForSelection()) {
-                heldReturn_ = true;
+            if (msg.wParam == VK_RETURN && (typedNothing_ || WaitingForSelection())) {
+                // Return chooses the item that the typed name selects once it is
+                // selected, and nothing when no item starts with that name.
+                heldReturn_ = !typedNothing_;
                 return true;
             }
+            typedNothing_ = false;
             if (!onItemContextMenu_ || !*onItemContextMenu_) return false;
             const bool apps = msg.message == WM_KEYDOWN && msg.wParam == VK_APPS;
             const bool shiftF10 = msg.wParam == VK_F10 && shift;

@@ -103,6 +103,9 @@ private:
     TPlace selectTarget_;           // a selection asked for with MNC_SELECT, to be checked
     int selectTries_ = 0;
     bool heldReturn_ = false;  // the user's Return came before the selection: it waits for it
+    // The last key typed gave a name that no item starts with; other keys and a
+    // selection by the pointer end it.
+    bool typedNothing_ = false;
     struct TPendingRequest {
         TPlace place;
         POINT at{0, 0};
