@@ -19,6 +19,9 @@ const UINT kCheckSelection = WM_APP + 0x121;
 // A private-use character, posted once per menu level to lead the menu back to an item;
 // TypedCharacter answers it from restore_.
 const wchar_t kRestoreCharacter = 0xE000;
+// The key data of the arrow presses the keys post themselves: a repeat count of one and
+// no scan code, which no keyboard gives. Only the user's own presses time the typing.
+const LPARAM kPostedKeyData = 1;
 
 // The keys of the menu being tracked on this thread: the message filter's way to them.
 TMenuKeys* gTracked = nullptr;
@@ -40,6 +43,33 @@ int SelectedPosition(HMENU menu) {
         if (state != static_cast<UINT>(-1) && (state & MF_HILITE) != 0) return i;
     }
     return -1;
+}
+
+// The menu windows of this thread that show one of handles' menus and are still on the
+// screen. Once the tracking has ended there should be none; not every system takes down
+// a submenu's window when a nested menu ended it.
+std::vector<HWND> MenuWindowsLeftOver(const TMenuHandles& handles) {
+    struct TSearch {
+        const TMenuHandles* handles;
+        std::vector<HWND> found;
+    } search{&handles, {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* found = reinterpret_cast<TSearch*>(data);
+            wchar_t name[16] = {};
+            // The system's menu window class, "#32768".
+            if (!IsWindowVisible(window) || GetClassNameW(window, name, ARRAYSIZE(name)) <= 0 ||
+                lstrcmpW(name, L"#32768") != 0) {
+                return TRUE;
+            }
+            const auto shown = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+            if (shown != nullptr && found->handles->ItemShownBy(shown) != nullptr)
+                found->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // Positions from the top level down to item.
@@ -109,11 +139,9 @@ bool StartsWithAsUserText(const std::u16string& text, const std::u16string& pref
 
 void TMenuKeys::Track(HMENU root, int x, int y, const TContextMenuEvent& onItemContextMenu,
                       const TItemDragEvent& onItemDrag) {
-    // The filter sees the input of the menu's modal loop on this thread while it tracks.
-    UniqueHook hook;
-    if (onItemContextMenu || onItemDrag) {
-        hook.reset(SetWindowsHookExW(WH_MSGFILTER, &TMenuKeys::MenuFilter, nullptr, GetCurrentThreadId()));
-    }
+    // The filter sees the input of the menu's modal loop on this thread while it tracks:
+    // the times of the user's keys, the gestures for context menus and drags.
+    UniqueHook hook(SetWindowsHookExW(WH_MSGFILTER, &TMenuKeys::MenuFilter, nullptr, GetCurrentThreadId()));
     TMenuKeys* const outer = gTracked;
     gTracked = this;
     root_ = root;
@@ -124,6 +152,9 @@ void TMenuKeys::Track(HMENU root, int x, int y, const TContextMenuEvent& onItemC
     for (;;) {
         goBack_ = false;
         TrackPopupMenu(root, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window_.Handle(), nullptr);
+        // Whatever stayed on the screen of this menu goes before it shows again (or the
+        // program goes on without it): the next tracking makes windows of its own.
+        for (HWND window : MenuWindowsLeftOver(handles_)) DestroyWindow(window);
         if (!goBack_ || goBackPath_.empty() || afterClose_) break;
         // The dismissed context menu took this menu down with it (not every system keeps
         // a menu up under a nested one): up again at the same place, back to the item.
@@ -134,6 +165,8 @@ void TMenuKeys::Track(HMENU root, int x, int y, const TContextMenuEvent& onItemC
     }
     restore_.clear();
     selectTarget_ = {};
+    heldReturn_ = false;
+    typedNothing_ = false;
     request_ = {};
     rightDown_ = false;
     root_ = nullptr;
@@ -165,6 +198,8 @@ bool TMenuKeys::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, bool t
         case WM_MENUSELECT:
             // Left to the system as well; a menu handle of 0 means the menu closed.
             if (lParam != 0) selectedMenu_ = reinterpret_cast<HMENU>(lParam);
+            ++selectReports_;
+            typedNothing_ = false;  // the selection moved (the pointer): Return chooses it
             return false;
         case kContextMenuRequest:
             ShowContextMenu();
@@ -195,11 +230,13 @@ LRESULT TMenuKeys::TypedCharacter(HMENU menu, const TMenuItem& owner, wchar_t ty
         const std::wstring wide = Utf8ToWide(owner.Items(i)->Caption);
         items.push_back({std::u16string(wide.begin(), wide.end()), Selectable(menu, i)});
     }
-    // The time of the key message: keys typed quickly stay one prefix on a busy system.
-    const auto time = static_cast<std::uint32_t>(GetMessageTime());
+    // A selection still on its way counts as made: the next character goes on from it.
+    const int current = selectTarget_.menu == menu ? selectTarget_.position : SelectedPosition(menu);
+    // Timed by the user's key press behind the character (the filter saw it), not by
+    // when it is handled: keys typed quickly stay one prefix on a busy system.
     const TTypedAnswer answer =
-        typing_.Type(reinterpret_cast<std::uintptr_t>(menu), static_cast<char16_t>(typed), time,
-                     SelectedPosition(menu), items);
+        typing_.Type(reinterpret_cast<std::uintptr_t>(menu), static_cast<char16_t>(typed), current, items);
+    typedNothing_ = answer.Action == TTypedAction::Ignore;
     switch (answer.Action) {
         case TTypedAction::Execute:
             return MAKELRESULT(answer.Index, MNC_EXECUTE);
@@ -220,15 +257,25 @@ LRESULT TMenuKeys::SelectLater(HMENU menu, int position) {
 
 void TMenuKeys::CheckSelection() {
     const TPlace target = selectTarget_;
-    if (target.menu == nullptr || gTracked != this || !IsMenu(target.menu)) return;
-    const int selected = SelectedPosition(target.menu);
-    if (selected == target.position || ++selectTries_ > 2) {
-        selectTarget_ = {};
+    if (target.menu == nullptr || gTracked != this || !IsMenu(target.menu)) {
+        EndSelection(false);
         return;
     }
+    int selected = SelectedPosition(target.menu);
     // The system left the selection where it was (not every system takes MNC_SELECT):
-    // the arrow keys move it, one item that is no separator line a press, as the user
-    // would; then look again.
+    // asked once to move it there directly.
+    if (selected != target.position && selectTries_ == 0 && SelectDirectly(target))
+        selected = target.position;
+    if (selected == target.position) {
+        EndSelection(true);
+        return;
+    }
+    if (++selectTries_ > 2) {
+        EndSelection(false);
+        return;
+    }
+    // Else the arrow keys move it, one item that is no separator line a press, as the
+    // user would; then look again.
     const int count = GetMenuItemCount(target.menu);
     const auto presses = [&](int direction) {
         int steps = 0;
@@ -243,13 +290,39 @@ void TMenuKeys::CheckSelection() {
     };
     const int down = presses(1);
     const int up = presses(-1);
-    if (down < 0 && up < 0) return;
+    if (down < 0 && up < 0) {
+        EndSelection(false);
+        return;
+    }
     const bool goDown = up < 0 || (down >= 0 && down <= up);
     const int steps = goDown ? down : up;
     for (int i = 0; i < steps; ++i) {
-        PostMessageW(window_.Handle(), WM_KEYDOWN, goDown ? VK_DOWN : VK_UP, 1);
+        PostMessageW(window_.Handle(), WM_KEYDOWN, goDown ? VK_DOWN : VK_UP, kPostedKeyData);
     }
     PostMessageW(window_.Handle(), kCheckSelection, 0, 0);
+}
+
+bool TMenuKeys::SelectDirectly(const TPlace& target) {
+    // Where the system moves a tracked menu's selection to a highlighted item, it reports
+    // the new selection as the menu does (WM_MENUSELECT, sent at once): that report, not
+    // the item's highlight alone, shows that the menu itself moved.
+    const unsigned reports = selectReports_;
+    const auto position = static_cast<UINT>(target.position);
+    HiliteMenuItem(window_.Handle(), target.menu, position, MF_BYPOSITION | MF_HILITE);
+    const bool moved = SelectedPosition(target.menu) == target.position;
+    if (moved && selectReports_ != reports && selectedMenu_ == target.menu) return true;
+    // Only the highlight changed: taken back, so that it never stands for the selection.
+    if (moved) HiliteMenuItem(window_.Handle(), target.menu, position, MF_BYPOSITION | MF_UNHILITE);
+    return false;
+}
+
+void TMenuKeys::EndSelection(bool reached) {
+    selectTarget_ = {};
+    // A Return held back while the selection moved chooses the item once it is there,
+    // and nothing else ever.
+    if (std::exchange(heldReturn_, false) && reached) {
+        PostMessageW(window_.Handle(), WM_KEYDOWN, VK_RETURN, kPostedKeyData);
+    }
 }
 
 LRESULT CALLBACK TMenuKeys::MenuFilter(int code, WPARAM wParam, LPARAM lParam) {
@@ -275,8 +348,18 @@ bool TMenuKeys::FilterMenuInput(const MSG& msg) {
     switch (msg.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
+            if (msg.lParam == kPostedKeyData) return false;  // the keys' own arrow presses
             // The user goes on in this menu: it is still up.
             goBack_ = false;
+            typing_.KeyPressed(msg.time);
+            if (msg.wParam == VK_RETURN && (typedNothing_ || WaitingForSelection())) {
+                // Return chooses the item that the typed name selects once it is
+                // selected, and nothing when no item starts with that name.
+                heldReturn_ = !typedNothing_;
+                return true;
+            }
+            typedNothing_ = false;
+            if (!onItemContextMenu_ || !*onItemContextMenu_) return false;
             const bool apps = msg.message == WM_KEYDOWN && msg.wParam == VK_APPS;
             const bool shiftF10 = msg.wParam == VK_F10 && shift;
             if (!apps && !shiftF10) return false;
@@ -297,12 +380,15 @@ bool TMenuKeys::FilterMenuInput(const MSG& msg) {
         case WM_RBUTTONDOWN:
             goBack_ = false;
             // With Shift the press is ours: the release must not choose the item.
-            if (!shift || !ItemFromPoint(msg.pt, menu, position)) return false;
+            if (!shift || !onItemContextMenu_ || !*onItemContextMenu_ ||
+                !ItemFromPoint(msg.pt, menu, position))
+                return false;
             rightDown_ = true;
             return true;
         case WM_RBUTTONUP: {
             const bool pressed = std::exchange(rightDown_, false);
-            if (!pressed && !shift) return false;  // a plain right click chooses the item
+            // A plain right click chooses the item.
+            if ((!pressed && !shift) || !onItemContextMenu_ || !*onItemContextMenu_) return false;
             if (ItemFromPoint(msg.pt, menu, position))
                 RequestContextMenu(menu, position, msg.pt, false, true);
             return true;
@@ -310,6 +396,11 @@ bool TMenuKeys::FilterMenuInput(const MSG& msg) {
         default:
             return false;
     }
+}
+
+bool TMenuKeys::WaitingForSelection() const {
+    return selectTarget_.menu != nullptr && IsMenu(selectTarget_.menu) &&
+           SelectedPosition(selectTarget_.menu) != selectTarget_.position;
 }
 
 bool TMenuKeys::SelectedItem(HMENU& menu, int& position) const {

@@ -9,6 +9,7 @@
 // (TMenuHandles) and post their own messages to the menu's window.
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -73,6 +74,17 @@ private:
     // Moves the selection to position (MNC_SELECT); checked once the menu has taken it.
     LRESULT SelectLater(HMENU menu, int position);
     void CheckSelection();
+    struct TPlace {
+        HMENU menu = nullptr;
+        int position = -1;
+    };
+    // Selects target by highlighting it, where the system takes that as the menu's
+    // selection; false (and nothing changed) elsewhere.
+    bool SelectDirectly(const TPlace& target);
+    // The selection asked for is made (reached) or given up.
+    void EndSelection(bool reached);
+    // A selection asked for has not yet been made.
+    bool WaitingForSelection() const;
     // Input of the menu's modal loop, before the menu sees it; true to swallow it.
     bool FilterMenuInput(const MSG& msg);
     static LRESULT CALLBACK MenuFilter(int code, WPARAM wParam, LPARAM lParam);
@@ -90,14 +102,16 @@ private:
     const TItemDragEvent* onItemDrag_ = nullptr;
     TMenuDrag drag_{handles_};
 
-    TTypeAhead typing_{StartsWithAsUserText};
+    // Characters with no key press seen (sent by another program) are timed by their message.
+    TTypeAhead typing_{StartsWithAsUserText, [] { return static_cast<std::uint32_t>(GetMessageTime()); }};
     HMENU selectedMenu_ = nullptr;  // the menu of the last selection the system reported
-    struct TPlace {
-        HMENU menu = nullptr;
-        int position = -1;
-    };
-    TPlace selectTarget_;  // a selection asked for with MNC_SELECT, to be checked
+    unsigned selectReports_ = 0;    // selections the system reported (WM_MENUSELECT)
+    TPlace selectTarget_;           // a selection asked for with MNC_SELECT, to be checked
     int selectTries_ = 0;
+    bool heldReturn_ = false;  // the user's Return came before the selection: it waits for it
+    // The last key typed gave a name that no item starts with; other keys and a
+    // selection by the pointer end it.
+    bool typedNothing_ = false;
     struct TPendingRequest {
         TPlace place;
         POINT at{0, 0};

@@ -1,5 +1,6 @@
 #include "typeahead.h"
 
+#include <chrono>
 #include <utility>
 
 std::u16string ShownCaption(const std::u16string& caption) {
@@ -66,11 +67,31 @@ bool SimpleStartsWithNoCase(const std::u16string& text, const std::u16string& pr
     return true;
 }
 
-TTypeAhead::TTypeAhead(TStartsWith startsWith) : startsWith_(std::move(startsWith)) {
+TTypeAhead::TTypeAhead(TStartsWith startsWith, TClock clock)
+    : startsWith_(std::move(startsWith)), clock_(std::move(clock)) {
     if (!startsWith_) startsWith_ = SimpleStartsWithNoCase;
+    if (!clock_) {
+        clock_ = [] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            return static_cast<std::uint32_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        };
+    }
 }
 
-void TTypeAhead::Reset() { prefix_.clear(); }
+void TTypeAhead::Reset() {
+    prefix_.clear();
+    pressed_.reset();
+}
+
+void TTypeAhead::KeyPressed(std::uint32_t time) { pressed_ = time; }
+
+TTypedAnswer TTypeAhead::Type(std::uintptr_t menu, char16_t typed, int current,
+                              const std::vector<TTypedItem>& items) {
+    const std::uint32_t time = pressed_ ? *pressed_ : clock_();
+    pressed_.reset();
+    return Type(menu, typed, time, current, items);
+}
 
 bool TTypeAhead::Matches(const TTypedItem& item, const std::u16string& prefix) const {
     return item.Selectable && startsWith_(ShownCaption(item.Caption), prefix);

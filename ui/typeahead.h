@@ -5,7 +5,9 @@
 //
 // The rules:
 // - A character typed within kTypingPause of the one before, in the same menu, extends
-//   the prefix; otherwise it starts a new one.
+//   the prefix; otherwise it starts a new one. The pause lies between the user's key
+//   presses: a menu busy moving its selection gets to a character late, and that delay
+//   never splits a name typed in one go.
 // - A new prefix (one character): an item whose access key it is comes first, as in any
 //   menu; otherwise the items whose shown caption starts with it. Exactly one such item
 //   is chosen (Execute: a folder opens, anything else starts); several are cycled
@@ -18,6 +20,7 @@
 //   lines) are never selected.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,13 +61,21 @@ public:
     // startsWith(text, prefix): whether the shown caption text starts with the typed
     // prefix, letter case ignored.
     using TStartsWith = std::function<bool(const std::u16string& text, const std::u16string& prefix)>;
-    explicit TTypeAhead(TStartsWith startsWith = SimpleStartsWithNoCase);
+    // The time now, in milliseconds of the clock that key presses are timed by.
+    using TClock = std::function<std::uint32_t()>;
+    // clock: null for a steady clock of this process.
+    explicit TTypeAhead(TStartsWith startsWith = SimpleStartsWithNoCase, TClock clock = nullptr);
 
-    // A character typed at time (milliseconds of any running clock; it may wrap) in the
-    // menu identified by menu, whose items are items and whose selected item is current
-    // (-1: none).
+    // A character typed at time (milliseconds of any running clock; it may wrap: when
+    // the user pressed its key) in the menu identified by menu, whose items are items and
+    // whose selected item is current (-1: none).
     TTypedAnswer Type(std::uintptr_t menu, char16_t typed, std::uint32_t time, int current,
                       const std::vector<TTypedItem>& items);
+    // The user pressed a key at time (any key: the character it makes comes later).
+    void KeyPressed(std::uint32_t time);
+    // A character handled now: timed by the last key press given to KeyPressed since the
+    // character before, or by the clock when there was none.
+    TTypedAnswer Type(std::uintptr_t menu, char16_t typed, int current, const std::vector<TTypedItem>& items);
     // Forgets the prefix: the next character starts a new one.
     void Reset();
     const std::u16string& Prefix() const { return prefix_; }
@@ -74,6 +85,8 @@ private:
     bool Matches(const TTypedItem& item, const std::u16string& prefix) const;
 
     TStartsWith startsWith_;
+    TClock clock_;
+    std::optional<std::uint32_t> pressed_;  // the last key press not yet used by a character
     std::u16string prefix_;
     std::uintptr_t menu_ = 0;
     std::uint32_t time_ = 0;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -200,6 +203,85 @@ TEST(SimpleStartsWithNoCase, Table) {
         {u"", u"", true},
     };
     for (const auto& c : cases) EXPECT_EQ(SimpleStartsWithNoCase(c.text, c.prefix), c.starts);
+}
+
+// item00000 ... item02999, as a folder of 3,000 files shows them.
+std::vector<TTypedItem> ThreeThousand() {
+    std::vector<TTypedItem> items;
+    for (int k = 0; k < 3000; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof(name), "item%05d", k);
+        items.push_back({std::u16string(name, name + std::strlen(name)), true});
+    }
+    return items;
+}
+
+// The typing pause lies between the user's key presses. A menu that moves its selection
+// item by item gets to each character late; the character still counts from its key.
+TEST(TypeAhead, PauseIsMeasuredBetweenKeyPresses) {
+    const struct {
+        const char* name;
+        std::uint32_t start;    // the clock at the first key press
+        std::uint32_t gap;      // between two key presses
+        std::uint32_t lastGap;  // before the last one
+        std::uint32_t busy;     // the menu's work after each character before the next is handled
+        bool pressesSeen;       // the key presses were told (KeyPressed)
+        std::u16string prefix;  // after the last character
+        TTypedAction action;    // its answer
+        int index;
+    } cases[] = {
+        {"typed quickly, handled at once", 1000, 150, 150, 0, true, u"item02999", kSelect, 2999},
+        {"typed quickly, handled slowly", 1000, 150, 150, 2500, true, u"item02999", kSelect, 2999},
+        {"a pause before the last key", 1000, 150, 1200, 0, true, u"9", kIgnore, -1},
+        {"a pause before the last key, handled slowly", 1000, 150, 1200, 2500, true, u"9", kIgnore, -1},
+        {"no press seen: the clock times it", 1000, 150, 150, 0, false, u"item02999", kSelect, 2999},
+        {"no press seen, handled slowly", 1000, 150, 150, 2500, false, u"9", kIgnore, -1},
+        {"presses across the clock's wrap", 0xFFFFFF80u, 150, 150, 2500, true, u"item02999", kSelect, 2999},
+    };
+    const std::vector<TTypedItem> items = ThreeThousand();
+    const std::u16string typed = u"item02999";
+    for (const auto& c : cases) {
+        std::uint32_t now = c.start;
+        TTypeAhead typing(SimpleStartsWithNoCase, [&now] { return now; });
+        std::uint32_t pressed = c.start;
+        int current = -1;
+        TTypedAnswer answer;
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            if (i > 0) {
+                pressed += i + 1 == typed.size() ? c.lastGap : c.gap;
+                // Handled once the menu is done with the one before, never before its key.
+                const std::uint32_t free = now + c.busy;
+                now = static_cast<std::int32_t>(free - pressed) > 0 ? free : pressed;
+            }
+            if (c.pressesSeen) typing.KeyPressed(pressed);
+            answer = typing.Type(1, typed[i], current, items);
+            if (answer.Action != kIgnore) current = answer.Index;
+        }
+        EXPECT_EQ(typing.Prefix(), c.prefix) << c.name;
+        EXPECT_EQ(answer.Action, c.action) << c.name;
+        EXPECT_EQ(answer.Index, c.index) << c.name;
+    }
+}
+
+// A key press times one character: the next one with no press of its own is timed by
+// the clock, and Reset forgets a press.
+TEST(TypeAhead, AKeyPressTimesOneCharacter) {
+    const std::vector<TTypedItem> items = LookAlikes();
+    std::uint32_t now = 5000;
+    TTypeAhead typing(SimpleStartsWithNoCase, [&now] { return now; });
+    typing.KeyPressed(1000);
+    EXPECT_EQ(typing.Type(1, u'n', -1, items).Index, 5);
+    typing.KeyPressed(1100);
+    EXPECT_EQ(typing.Type(1, u'o', 5, items).Index, 7);         // "no", 100 ms after "n"
+    EXPECT_EQ(typing.Type(1, u'q', 7, items).Action, kIgnore);  // at 5000: a new "q"
+    EXPECT_EQ(typing.Prefix(), u"q");
+
+    typing.KeyPressed(100);
+    typing.Reset();
+    now = 5100;
+    EXPECT_EQ(typing.Type(1, u'n', -1, items).Index, 5);
+    now = 5200;
+    EXPECT_EQ(typing.Type(1, u'e', 5, items).Index, 5);  // "ne", both by the clock
 }
 
 // The comparison is the caller's: here one that knows no case at all.
