@@ -32,7 +32,12 @@ Tnimbeckmainform::Tnimbeckmainform() {
     Ausfhren1 = PopupMenu1.Items.Add(std::move(run));
 }
 
-Tnimbeckmainform::~Tnimbeckmainform() = default;
+Tnimbeckmainform::~Tnimbeckmainform() {
+    // Last to first: removing an icon makes the notification area move every icon to its
+    // right, so the last one goes first (under Wine 100 icons take about 2.5 s to remove
+    // this way, about 9 s first to last).
+    while (!TrayIcons.empty()) TrayIcons.pop_back();
+}
 
 void Tnimbeckmainform::FormCreate(TComponent*) {
     // Just beyond the right edge of the whole desktop, off every monitor.

@@ -40,7 +40,8 @@ public:
     TPopupMenu PopupMenu1;
     TMenuItem* Schlieen1 = nullptr;
     TMenuItem* Ausfhren1 = nullptr;
-    // The tray components, owned by the form; destroyed with it, they remove their icons.
+    // The tray components, owned by the form; destroyed with it, last to first, they
+    // remove their icons.
     std::vector<std::unique_ptr<TRxTrayIcon>> TrayIcons;
 };
 
