@@ -17,6 +17,22 @@ RED, BLUE, GREEN = (224, 0, 0), (0, 0, 224), (0, 192, 0)
 LONG_HINT = "A tooltip that goes on and on past the sixty-three characters the area shows|x"
 
 
+STANDBY = "--standby="
+
+
+def starts(log):
+    """The recorder's records of starts by a double click or "Ausführen": without the
+    standby nimbeck starts beside itself for its "lk" entries (the recorder, standing in
+    for larkspin, records that start and ends; nimbeck then starts larkspin itself)."""
+    return [r for r in read_log(log) if not (r["args"] and r["args"][0].startswith(STANDBY))]
+
+
+def clicked(s, name):
+    """The running programs of that name that were not started as a standby."""
+    waiting = set(s.processes(STANDBY))
+    return [pid for pid in s.processes(name) if pid not in waiting]
+
+
 def setup(s, entries):
     """A folder with nimbeck, its stand-ins, the icon files and a list file."""
     return nimbeck_folder(s, entries, copies=[("tests/e2e/recorder.exe", "larkspin.exe"),
@@ -75,9 +91,9 @@ def main_scenario(s):
     click(2, *tray_icon_point(tray, 0))
     s.wait_idle()
     check("single and middle click start nothing",
-          never(lambda: read_log(larkspin_log) or s.processes("larkspin.exe") or menu_windows(), 1.5) is None)
+          never(lambda: starts(larkspin_log) or clicked(s, "larkspin.exe") or menu_windows(), 1.5) is None)
 
-    records = double_click(s, tray_icon_point(tray, 0), lambda: read_log(larkspin_log))
+    records = double_click(s, tray_icon_point(tray, 0), lambda: starts(larkspin_log))
     want = s.winpath(os.path.join(app, "my folder"))
     check("double click starts larkspin with the path as one argument",
           records[0]["args"] == [want], records)
@@ -85,7 +101,7 @@ def main_scenario(s):
           records[0]["cmdline"].lower().startswith('"' + s.winpath(app).lower() + "\\larkspin.exe"), records)
 
     ended(s, "larkspin.exe")
-    records = double_click(s, tray_icon_point(tray, 1), lambda: read_log(larkspin_log)[1:])
+    records = double_click(s, tray_icon_point(tray, 1), lambda: starts(larkspin_log)[1:])
     check("PIDL: reaches larkspin as pidl: with the payload unchanged",
           records[0]["args"] == ["pidl:" + COMPUTER], records)
 
@@ -143,7 +159,7 @@ def main_scenario(s):
 
     gone = wait_for(lambda: not ours_left(), what="the icons gone", default=False)
     check("its icons are gone", gone, ours_left())
-    check("no further start", len(read_log(larkspin_log)) == 2 and len(read_log(tool_log)) == 1)
+    check("no further start", len(starts(larkspin_log)) == 2 and len(read_log(tool_log)) == 1)
 
 
 def no_usable_entry(s):
@@ -251,7 +267,7 @@ def damaged_icon_files(s):
 def quick_double_clicks(s):
     """The real larkspin beside nimbeck: quick double clicks on an "lk" icon start one
     larkspin after the other, each taking activation from the one before while its menu
-    is up. Once the last one loses activation, none is left."""
+    is up. Once the last one loses activation, none is left but the standby."""
     app = setup(s, "[Red]\r\nParameter=$APP\\my folder\r\nIconFile=$APP\\red.ico\r\n")
     os.makedirs(os.path.join(app, "my folder", "sub"))
     shutil.copy(s.bin("menu/larkspin.exe"), os.path.join(app, "larkspin.exe"))
@@ -262,11 +278,13 @@ def quick_double_clicks(s):
     # Every started larkspin has come up (and all but the last have gone again): then
     # another program takes activation from the last one.
     s.wait_idle(timeout=120)
-    started = len(s.processes("larkspin.exe"))
+    started = len(clicked(s, "larkspin.exe"))
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
     g.wait(20)
-    left = wait_for(lambda: not s.processes("larkspin.exe"), what="larkspin ended", default=False)
-    check("no larkspin is left after quick double clicks (%d were running)" % started, left,
+    # The one larkspin nimbeck keeps in standby for the next double click stays.
+    left = wait_for(lambda: not clicked(s, "larkspin.exe") and len(s.processes(STANDBY)) == 1,
+                    what="larkspin ended", default=False)
+    check("no larkspin but the standby is left after quick double clicks (%d were running)" % started, left,
           s.processes("larkspin.exe"))
     check("nimbeck runs on", p.running())
 
