@@ -20,13 +20,6 @@ LONG_HINT = "A tooltip that goes on and on past the sixty-three characters the a
 STANDBY = "--standby="
 
 
-def starts(log):
-    """The recorder's records of starts by a double click or "Ausführen": without the
-    standby nimbeck starts beside itself for its "lk" entries (the recorder, standing in
-    for larkspin, records that start and ends; nimbeck then starts larkspin itself)."""
-    return [r for r in read_log(log) if not (r["args"] and r["args"][0].startswith(STANDBY))]
-
-
 def clicked(s, name):
     """The running programs of that name that were not started as a standby."""
     waiting = set(s.processes(STANDBY))
@@ -91,9 +84,9 @@ def main_scenario(s):
     click(2, *tray_icon_point(tray, 0))
     s.wait_idle()
     check("single and middle click start nothing",
-          never(lambda: starts(larkspin_log) or clicked(s, "larkspin.exe") or menu_windows(), 1.5) is None)
+          never(lambda: read_log(larkspin_log) or clicked(s, "larkspin.exe") or menu_windows(), 1.5) is None)
 
-    records = double_click(s, tray_icon_point(tray, 0), lambda: starts(larkspin_log))
+    records = double_click(s, tray_icon_point(tray, 0), lambda: read_log(larkspin_log))
     want = s.winpath(os.path.join(app, "my folder"))
     check("double click starts larkspin with the path as one argument",
           records[0]["args"] == [want], records)
@@ -101,7 +94,7 @@ def main_scenario(s):
           records[0]["cmdline"].lower().startswith('"' + s.winpath(app).lower() + "\\larkspin.exe"), records)
 
     ended(s, "larkspin.exe")
-    records = double_click(s, tray_icon_point(tray, 1), lambda: starts(larkspin_log)[1:])
+    records = double_click(s, tray_icon_point(tray, 1), lambda: read_log(larkspin_log)[1:])
     check("PIDL: reaches larkspin as pidl: with the payload unchanged",
           records[0]["args"] == ["pidl:" + COMPUTER], records)
 
@@ -159,7 +152,7 @@ def main_scenario(s):
 
     gone = wait_for(lambda: not ours_left(), what="the icons gone", default=False)
     check("its icons are gone", gone, ours_left())
-    check("no further start", len(starts(larkspin_log)) == 2 and len(read_log(tool_log)) == 1)
+    check("no further start", len(read_log(larkspin_log)) == 2 and len(read_log(tool_log)) == 1)
 
 
 def no_usable_entry(s):

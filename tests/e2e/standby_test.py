@@ -13,7 +13,7 @@ import sys
 import time
 
 from banner_test import write_bmp24
-from winebed import (check, click, double_click, keys, mouse_move, never, nimbeck_folder, on_screen, read_log,
+from winebed import (check, click, double_click, keys, mouse_move, never, nimbeck_folder, on_screen,
                      run_checks, tray_icon_point, wait_for, wait_records, wait_window)
 
 STANDBY = "--standby="
