@@ -15,11 +15,16 @@
 //                stays up between runs, as it does on a user's desktop (it ends about a
 //                second after its last program, and the next start would pay for
 //                starting it again, 0.5-1 s).
+//     tray       resident: one tray icon (the application icon); each double click on
+//                it makes the menu and pops it up at the pointer, and the program waits
+//                for the next. The resident bound of standby_click.sh: what a program
+//                that is already running pays from a double click to its menu.
 //
 // The program ends when the menu closes. It links nothing of this project (not even the
 // owners in base/, whose unit imports ole32): every extra DLL would slow its start and
 // make it less than the floor it stands for.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +32,50 @@
 
 namespace {
 
+// The tray icon's callback message, and what a double click on it pops up.
+const UINT kTrayMessage = WM_APP + 1;
+int gCount = 10;
+bool gOwner = false;
+bool gTray = false;
+
+HMENU MakeMenu(int count, bool sub, bool columns, bool owner) {
+    // Items per column when splitting: the screen's height over one text item's height.
+    const int itemHeight = GetSystemMetrics(SM_CYMENU);
+    const int perColumn = itemHeight > 0 ? GetSystemMetrics(SM_CYSCREEN) / itemHeight - 1 : count;
+
+    HMENU menu = CreatePopupMenu();
+    HMENU items = sub ? CreatePopupMenu() : menu;
+    for (int k = 0; k < count; ++k) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "file%05d.txt", k);
+        UINT flags = MF_STRING;
+        if (columns && k > 0 && perColumn > 0 && k % perColumn == 0) flags |= MF_MENUBARBREAK;
+        if (owner) {
+            AppendMenuA(items, flags | MF_OWNERDRAW, static_cast<UINT_PTR>(k + 1),
+                        reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(k)));
+        } else {
+            AppendMenuA(items, flags, static_cast<UINT_PTR>(k + 1), text);
+        }
+    }
+    if (sub) AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(items), "folder");
+    return menu;
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kTrayMessage && LOWORD(lParam) == WM_LBUTTONDBLCLK) {
+        POINT point{};
+        GetCursorPos(&point);
+        HMENU menu = MakeMenu(gCount, false, false, gOwner);
+        SetForegroundWindow(window);
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr);
+        DestroyMenu(menu);
+        return 0;
+    }
+    if (message == WM_CLOSE && gTray) {
+        // Ended as a session ends it (taskkill without /f): the icon is removed first.
+        PostQuitMessage(0);
+        return 0;
+    }
     if (message == WM_MEASUREITEM) {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         static const UINT height = static_cast<UINT>(GetSystemMetrics(SM_CYMENU));
@@ -58,6 +106,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const bool columns = std::strstr(mode, "columns") != nullptr;
     const bool owner = std::strstr(mode, "owner") != nullptr;
     const bool idle = std::strstr(mode, "idle") != nullptr;
+    const bool tray = std::strstr(mode, "tray") != nullptr;
 
     POINT point{};
     GetCursorPos(&point);
@@ -70,32 +119,37 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     HWND window = CreateWindowExA(0, wc.lpszClassName, "popup_min", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                   instance, nullptr);
 
+    if (tray) {
+        // Shell32 only here, looked up at run time: the other modes import none of it.
+        gCount = count;
+        gOwner = owner;
+        gTray = true;
+        using TNotify = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAA);
+        HMODULE shell = LoadLibraryA("shell32.dll");
+        auto notify = shell != nullptr ? reinterpret_cast<TNotify>(reinterpret_cast<void*>(
+                                             GetProcAddress(shell, "Shell_NotifyIconA")))
+                                       : nullptr;
+        NOTIFYICONDATAA data{};
+        data.cbSize = sizeof(data);
+        data.hWnd = window;
+        data.uID = 1;
+        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        data.uCallbackMessage = kTrayMessage;
+        data.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+        std::strcpy(data.szTip, "popup_min");
+        if (notify == nullptr || !notify(NIM_ADD, &data)) return 1;
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+        notify(NIM_DELETE, &data);
+        return 0;
+    }
     if (idle) {
         MSG message;
         while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
         return 0;
     }
 
-    // Items per column when splitting: the screen's height over one text item's height.
-    const int itemHeight = GetSystemMetrics(SM_CYMENU);
-    const int perColumn = itemHeight > 0 ? GetSystemMetrics(SM_CYSCREEN) / itemHeight - 1 : count;
-
-    HMENU menu = CreatePopupMenu();
-    HMENU items = sub ? CreatePopupMenu() : menu;
-    for (int k = 0; k < count; ++k) {
-        char text[32];
-        std::snprintf(text, sizeof(text), "file%05d.txt", k);
-        UINT flags = MF_STRING;
-        if (columns && k > 0 && perColumn > 0 && k % perColumn == 0) flags |= MF_MENUBARBREAK;
-        if (owner) {
-            AppendMenuA(items, flags | MF_OWNERDRAW, static_cast<UINT_PTR>(k + 1),
-                        reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(k)));
-        } else {
-            AppendMenuA(items, flags, static_cast<UINT_PTR>(k + 1), text);
-        }
-    }
-    if (sub) AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(items), "folder");
-
+    HMENU menu = MakeMenu(count, sub, columns, owner);
     SetForegroundWindow(window);
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr);
     DestroyMenu(menu);

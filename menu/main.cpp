@@ -8,8 +8,10 @@
 // IImageList, the object behind a system image list of another size.
 #include <commoncontrols.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "apperror.h"
 #include "application.h"
@@ -20,6 +22,8 @@
 #include "mainform.h"
 #include "resolver.h"
 #include "screendpi.h"
+#include "standby.h"
+#include "standbylink.h"
 #include "systemfunctions.h"
 #include "systemtheme.h"
 #include "utf.h"
@@ -345,13 +349,41 @@ bool ReadMenuPoint(BOOL(WINAPI* readCursor)(LPPOINT)) {
 }
 
 int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT)) {
+    // Started by nimbeck with the standby switch as its one argument, the program gets
+    // ready and waits for the parameter text; from then on it runs as if started with
+    // that command line. The pointer, the settings, the view settings and the monitor's
+    // DPI are all read after the hand-over, as at a start.
+    const std::vector<std::string> args = SplitCommandLine(WideToUtf8(GetCommandLineW()));
+    std::uint32_t standbyFor = 0;
+    const bool standby = args.size() == 2 && ParseStandbySwitch(args[1], standbyFor);
+    std::string parameters;
+    if (standby) {
+        Application.Initialize();
+        Application.SetTitle("Larkspin");
+        if (!WaitInStandby(standbyFor, parameters)) {
+            Application.Uninitialize();
+            return 0;
+        }
+    }
     // The pointer first: the menu pops up where it stood when the program started.
-    if (!ReadMenuPoint(readCursor)) return 1;
-    Application.Initialize();
-    Application.SetTitle("Larkspin");
-    Application.CreateForm<Tlarkspinmainform>();
+    if (!ReadMenuPoint(readCursor)) {
+        if (standby) Application.Uninitialize();
+        return 1;
+    }
+    if (!standby) {
+        Application.Initialize();
+        Application.SetTitle("Larkspin");
+    }
+    auto* form = Application.CreateForm<Tlarkspinmainform>();
+    if (standby) form->Params = StandbyParams(parameters);
     Application.Run();
     Application.DestroyComponents();
     Application.Uninitialize();
     return 0;
+}
+
+std::vector<std::string> StandbyParams(const std::string& parameters) {
+    std::vector<std::string> params{Application.ExeName()};
+    for (std::string& arg : SplitCommandLine(parameters)) params.push_back(std::move(arg));
+    return params;
 }

@@ -101,4 +101,9 @@ HIMAGELIST GetSystemImageList(int iconSize);
 // readCursor (GetCursorPos). A failure is shown in the error box; false then.
 bool ReadMenuPoint(BOOL(WINAPI* readCursor)(LPPOINT));
 // The program's main block. readCursor reads the pointer position (GetCursorPos).
+// With the standby switch as the one argument it waits for nimbeck's hand-over first
+// (standby.h).
 int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT));
+// The form's Params for a parameter text handed to a standby: the program's path, then
+// the text split as the command line "larkspin.exe <text>" would be.
+std::vector<std::string> StandbyParams(const std::string& parameters);

@@ -8,6 +8,14 @@
 
 TTrayArray TrayArray;
 
+namespace {
+
+// How long after nimbeck's start, or a hand-over, the next standby larkspin starts: the
+// icons, or the menu just handed over, get the machine to themselves first.
+const UINT kStandbyDelay = 1000;
+
+}  // namespace
+
 std::string ProgramFolder() { return ExtractFileDir(Application.ExeName()); }
 
 Tnimbeckmainform::Tnimbeckmainform() {
@@ -33,7 +41,13 @@ Tnimbeckmainform::Tnimbeckmainform() {
     Ausfhren1 = PopupMenu1.Items.Add(std::move(run));
 }
 
-Tnimbeckmainform::~Tnimbeckmainform() = default;
+Tnimbeckmainform::~Tnimbeckmainform() {
+    Standby.Stop();
+    // Last to first: removing an icon makes the notification area move every icon to its
+    // right, so the last one goes first (under Wine 100 icons take about 2.5 s to remove
+    // this way, about 9 s first to last).
+    while (!TrayIcons.empty()) TrayIcons.pop_back();
+}
 
 void Tnimbeckmainform::FormCreate(TComponent*) {
     // Just beyond the right edge of the whole desktop, off every monitor.
@@ -43,7 +57,16 @@ void Tnimbeckmainform::FormCreate(TComponent*) {
 
 void Tnimbeckmainform::FormShow(TComponent*) {
     ShowWindow(Application.Handle(), SW_HIDE);
-    if (TrayArray.empty()) Close();
+    if (TrayArray.empty()) {
+        Close();
+        return;
+    }
+    for (const TTrayRecord& record : TrayArray) {
+        if (record.Kind == TEntryKind::FolderMenu) {
+            Standby.StartLater(record.ProgramFile, kStandbyDelay);
+            break;
+        }
+    }
 }
 
 void Tnimbeckmainform::ShowTrayIcons() {
@@ -79,6 +102,14 @@ void Tnimbeckmainform::TrayItemDblClick(TComponent* sender) {
         return;
     }
     const TTrayRecord& record = TrayArray[static_cast<std::size_t>(trayIcon->Tag)];
+    if (record.Kind == TEntryKind::FolderMenu) {
+        // The standby takes the parameter text as its command line; without one ready,
+        // larkspin starts as a program of its own. Either way the next standby follows.
+        const bool handed = Standby.HandOver(record.Parameters, Handle());
+        if (!handed) StartFile(record.ProgramFile, record.Parameters, std::string(), SW_SHOWNORMAL, Handle());
+        if (!Standby.Kept()) Standby.StartLater(record.ProgramFile, kStandbyDelay);
+        return;
+    }
     // What the shell makes of a failed start is its own affair.
     StartFile(record.ProgramFile, record.Parameters, std::string(), SW_SHOWNORMAL, Handle());
 }

@@ -11,6 +11,7 @@
 #include "form.h"
 #include "lkUtils.h"
 #include "menus.h"
+#include "standby.h"
 #include "traycore.h"
 #include "trayicon.h"
 
@@ -40,7 +41,11 @@ public:
     TPopupMenu PopupMenu1;
     TMenuItem* Schlieen1 = nullptr;
     TMenuItem* Ausfhren1 = nullptr;
-    // The tray components, owned by the form; destroyed with it, they remove their icons.
+    // The larkspin waiting for the next double click on an "lk" entry's icon, while the
+    // list has one.
+    TStandby Standby;
+    // The tray components, owned by the form; destroyed with it, last to first, they
+    // remove their icons.
     std::vector<std::unique_ptr<TRxTrayIcon>> TrayIcons;
 };
 

@@ -35,6 +35,7 @@ std::string QuoteArgument(const std::string& text) {
 TTrayRecord MakeTrayRecord(const std::string& programFolder, TEntryKind kind, const std::string& target,
                            const std::string& parameter) {
     TTrayRecord record;
+    record.Kind = kind;
     if (kind == TEntryKind::FolderMenu) {
         record.ProgramFile = programFolder + "larkspin.exe";
         // larkspin reads only its first argument, so a path, a known folder's name or a

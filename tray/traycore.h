@@ -32,6 +32,7 @@ std::string QuoteArgument(const std::string& text);
 struct TTrayRecord {
     std::string ProgramFile;
     std::string Parameters;
+    TEntryKind Kind = TEntryKind::Program;
 };
 
 // The record for one usable entry. programFolder is the tray loader's own folder (with

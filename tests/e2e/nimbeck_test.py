@@ -16,6 +16,15 @@ RED, BLUE, GREEN = (224, 0, 0), (0, 0, 224), (0, 192, 0)
 LONG_HINT = "A tooltip that goes on and on past the sixty-three characters the area shows|x"
 
 
+STANDBY = "--standby="
+
+
+def clicked(s, name):
+    """The running programs of that name that were not started as a standby."""
+    waiting = set(s.processes(STANDBY))
+    return [pid for pid in s.processes(name) if pid not in waiting]
+
+
 def setup(s, entries):
     """A folder with nimbeck, its stand-ins, the icon files and a list file."""
     return nimbeck_folder(s, entries, copies=[("tests/e2e/recorder.exe", "larkspin.exe"),
@@ -74,7 +83,7 @@ def main_scenario(s):
     click(2, *tray_icon_point(tray, 0))
     s.wait_idle()
     check("single and middle click start nothing",
-          never(lambda: read_log(larkspin_log) or s.processes("larkspin.exe") or menu_windows(), 1.5) is None)
+          never(lambda: read_log(larkspin_log) or clicked(s, "larkspin.exe") or menu_windows(), 1.5) is None)
 
     records = double_click(s, tray_icon_point(tray, 0), lambda: read_log(larkspin_log))
     want = s.winpath(os.path.join(app, "my folder"))
@@ -246,7 +255,7 @@ def damaged_icon_files(s):
 def quick_double_clicks(s):
     """The real larkspin beside nimbeck: quick double clicks on an "lk" icon start one
     larkspin after the other, each taking activation from the one before while its menu
-    is up. Once the last one loses activation, none is left."""
+    is up. Once the last one loses activation, none is left but the standby."""
     app = setup(s, "[Red]\r\nParameter=$APP\\my folder\r\nIconFile=$APP\\red.ico\r\n")
     os.makedirs(os.path.join(app, "my folder", "sub"))
     shutil.copy(s.bin("menu/larkspin.exe"), os.path.join(app, "larkspin.exe"))
@@ -257,11 +266,13 @@ def quick_double_clicks(s):
     # Every started larkspin has come up (and all but the last have gone again): then
     # another program takes activation from the last one.
     s.wait_idle(timeout=120)
-    started = len(s.processes("larkspin.exe"))
+    started = len(clicked(s, "larkspin.exe"))
     g = s.start(s.bin("tests/e2e/grabfocus.exe"))
     g.wait(20)
-    left = wait_for(lambda: not s.processes("larkspin.exe"), what="larkspin ended", default=False)
-    check("no larkspin is left after quick double clicks (%d were running)" % started, left,
+    # The one larkspin nimbeck keeps in standby for the next double click stays.
+    left = wait_for(lambda: not clicked(s, "larkspin.exe") and len(s.processes(STANDBY)) == 1,
+                    what="larkspin ended", default=False)
+    check("no larkspin but the standby is left after quick double clicks (%d were running)" % started, left,
           s.processes("larkspin.exe"))
     check("nimbeck runs on", p.running())
 

@@ -653,7 +653,10 @@ def wait_tooltip(s, tiptext, point):
 
 # -- the recorder's log ------------------------------------------------------------
 def read_log(path):
-    """Records of the recorder program: a list of dicts (cmdline, args, cwd)."""
+    """Records of the recorder program: a list of dicts (cmdline, args, cwd). A recorder
+    standing in for larkspin beside nimbeck is also started as nimbeck's standby
+    (--standby=...), records that and ends: those records are left out, so that the
+    records are the starts by a double click or a menu."""
     if not os.path.exists(path):
         return []
     records, cur = [], None
@@ -666,7 +669,8 @@ def read_log(path):
             elif line.startswith("cwd=") and cur is not None:
                 cur["cwd"] = line[4:]
             elif line == "end" and cur is not None:
-                records.append(cur)
+                if not (len(cur["args"]) == 1 and cur["args"][0].startswith("--standby=")):
+                    records.append(cur)
                 cur = None
     return records
 

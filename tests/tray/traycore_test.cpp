@@ -158,5 +158,7 @@ TEST(MakeTrayRecord, CommandLines) {
         const TTrayRecord r = MakeTrayRecord(folder, c.kind, c.target, c.parameter);
         EXPECT_EQ(r.ProgramFile, c.file) << c.target;
         EXPECT_EQ(r.Parameters, c.parameters) << c.target;
+        // Only a folder menu's icon hands its parameters to a standby larkspin.
+        EXPECT_EQ(r.Kind, c.kind) << c.target;
     }
 }
