@@ -45,30 +45,30 @@ int SelectedPosition(HMENU menu) {
     return -1;
 }
 
+struct TLeftOverSearch {
+    const TMenuHandles* handles;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK AddLeftOverMenuWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<TLeftOverSearch*>(data);
+    wchar_t name[16] = {};
+    // The system's menu window class, "#32768".
+    if (!IsWindowVisible(window) || GetClassNameW(window, name, ARRAYSIZE(name)) <= 0 ||
+        lstrcmpW(name, L"#32768") != 0) {
+        return TRUE;
+    }
+    const auto shown = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+    if (shown != nullptr && search->handles->ItemShownBy(shown) != nullptr) search->found.push_back(window);
+    return TRUE;
+}
+
 // The menu windows of this thread that show one of handles' menus and are still on the
 // screen. Once the tracking has ended there should be none; not every system takes down
 // a submenu's window when a nested menu ended it.
 std::vector<HWND> MenuWindowsLeftOver(const TMenuHandles& handles) {
-    struct TSearch {
-        const TMenuHandles* handles;
-        std::vector<HWND> found;
-    } search{&handles, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* found = reinterpret_cast<TSearch*>(data);
-            wchar_t name[16] = {};
-            // The system's menu window class, "#32768".
-            if (!IsWindowVisible(window) || GetClassNameW(window, name, ARRAYSIZE(name)) <= 0 ||
-                lstrcmpW(name, L"#32768") != 0) {
-                return TRUE;
-            }
-            const auto shown = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
-            if (shown != nullptr && found->handles->ItemShownBy(shown) != nullptr)
-                found->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TLeftOverSearch search{&handles, {}};
+    EnumThreadWindows(GetCurrentThreadId(), &AddLeftOverMenuWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
