@@ -8,8 +8,9 @@ import os
 import shutil
 import sys
 
-from winebed import (Session, answer_box, check, click, grab, keys, mouse_move, nimbeck_folder, on_screen, run_checks, tray_icon_colours,
-                     tray_icon_point, tray_window, tray_windows, wait_for, wait_settled, wait_window)
+from winebed import (Session, answer_box, check, click, end_larkspin, grab, keys, mouse_move, nimbeck_folder,
+                     on_screen, run_checks, tray_icon_colours, tray_icon_point, tray_window, tray_windows,
+                     wait_for, wait_settled, wait_window)
 
 KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
 RED = (224, 0, 0)
@@ -57,9 +58,7 @@ def larkspin_menu(s, exe, top, tag):
                                         what="the first item highlighted")
     keys("Right")
     submenu = shown(s, "submenu", tag + "-submenu", lambda: [w for w in on_screen("larkspin") if w[3] > 300])
-    keys("Escape", "Escape")
-    s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
-    p.wait(30)
+    end_larkspin(s, p)
     return menu, highlighted, submenu
 
 

@@ -12,7 +12,7 @@ import os
 import sys
 
 from banner_test import builtin_picture
-from winebed import check, grab, keys, mouse_move, on_screen, run_checks, wait_settled
+from winebed import check, end_larkspin, grab, keys, mouse_move, on_screen, run_checks, wait_settled
 
 MENU_AT = (200, 60)
 RED = (192, 0, 0)
@@ -60,9 +60,7 @@ def measure(s, dpi, folder, builtin, line_expected):
     s.wait_idle()
     second = wait_settled(lambda: grab(s, win, "second%d" % dpi), lambda pixels: pixels != first,
                           what="the second item highlighted")
-    keys("Escape", "Escape")
-    s.start(s.bin("tests/e2e/grabfocus.exe"))
-    p.wait(30)
+    end_larkspin(s, p)
 
     found = {"menu": (w, h)}
     # The lowest row of the menu's inside: the border, the menu's padding, the
@@ -164,9 +162,7 @@ def menu_with_name(s, dpi, folder, what):
 
     win, _ = s.wait_shown("the menu of %s at %d dpi" % (what, dpi), windows=menu_windows, ready=drawn,
                           tag="%s%d" % (what, dpi))
-    keys("Escape", "Escape")
-    s.start(s.bin("tests/e2e/grabfocus.exe"))
-    p.wait(30)
+    end_larkspin(s, p)
     return tuple(win[3:7])
 
 

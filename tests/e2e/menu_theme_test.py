@@ -11,7 +11,7 @@ import os
 import subprocess
 import sys
 
-from winebed import CONVERT, check, click, grab, keys, mouse_move, run_checks, start_larkspin, visible_windows, \
+from winebed import CONVERT, check, click, end_larkspin, grab, keys, mouse_move, run_checks, start_larkspin, visible_windows, \
     wait_for, wait_settled
 
 PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
@@ -93,9 +93,7 @@ def open_menus(s, name):
     box = (x, y, sub[3] + sub[5] - x, max(h, sub[4] + sub[6] - y))
     both = wait_settled(lambda: grab(s, box, name + "-open"), what="both menus drawn")
     keep(s, name + "-open", box)
-    keys("Escape", "Escape")
-    s.start(s.bin("tests/e2e/grabfocus.exe"))
-    p.wait(30)
+    end_larkspin(s, p)
     return {"menu": menu, "plain": plain, "row_top": row_top, "row_height": row_height, "box": box,
             "both": both, "sub": sub}
 

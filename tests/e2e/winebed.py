@@ -598,6 +598,24 @@ def start_larkspin(s, args, at, exe=None, timeout=WAIT, what="the menu at the po
     return p, menu
 
 
+def end_larkspin(s, p, timeout=30):
+    """Closes larkspin's menus with Escape, lets another program take the foreground once
+    they have gone, and waits for larkspin (the process p) to end; its exit code. An
+    Escape that a loaded machine lost (a menu still up once the session is idle) is sent
+    again, a few times at most."""
+    for _ in range(4):
+        menus = on_screen("larkspin")
+        if not menus:
+            break
+        keys(*["Escape"] * len(menus))
+        s.wait_idle()
+        if wait_for(lambda: not on_screen("larkspin"), timeout=10, default=False):
+            break
+    wait_no_window("larkspin's menus closed", class_contains="larkspin", on_screen=True)
+    s.start(s.bin("tests/e2e/grabfocus.exe")).wait(20)
+    return p.wait(timeout)
+
+
 def nimbeck_folder(s, entries, name="app", exe=None, copies=("tests/tray/red.ico",)):
     """A folder of the session holding nimbeck.exe (a copy of exe, or of the build's), the
     build products in copies (a path, or a (path, name) pair) and a list file of entries,
