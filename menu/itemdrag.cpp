@@ -1,10 +1,13 @@
 #include "itemdrag.h"
 
 #include <ole2.h>
+#include <shellapi.h>
 #include <shldisp.h>
 
 #include <atomic>
 #include <utility>
+
+#include "dropchoice.h"
 
 namespace {
 
@@ -15,6 +18,51 @@ namespace {
 // meanwhile must not keep the program forever).
 const DWORD kHeldDataWait = 2 * 1000;
 const DWORD kOperationWait = 30 * 60 * 1000;
+
+// The file-system path of an item, or empty for a virtual one (or one longer than the
+// shell's path calls take).
+std::wstring PathOf(PCIDLIST_ABSOLUTE item) {
+    wchar_t path[MAX_PATH] = {};
+    if (item == nullptr || !SHGetPathFromIDListW(item, path) || path[0] == L'\0') return std::wstring();
+    return path;
+}
+
+std::wstring WithoutTrailingSlash(std::wstring path) {
+    while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    return path;
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// Whether inner is outer itself or lies inside it.
+bool IsSameOrInside(const std::wstring& inner, const std::wstring& outer) {
+    if (outer.empty() || inner.size() < outer.size()) return false;
+    if (!SameText(inner.substr(0, outer.size()), outer)) return false;
+    return inner.size() == outer.size() || inner[outer.size()] == L'\\' || outer.back() == L'\\';
+}
+
+// The folder that holds path.
+std::wstring ParentOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return std::wstring();
+    return WithoutTrailingSlash(path.substr(0, slash == 2 ? 3 : slash));
+}
+
+bool SameDrive(const std::wstring& a, const std::wstring& b) {
+    wchar_t rootA[MAX_PATH] = {};
+    wchar_t rootB[MAX_PATH] = {};
+    if (!GetVolumePathNameW(a.c_str(), rootA, MAX_PATH) || !GetVolumePathNameW(b.c_str(), rootB, MAX_PATH))
+        return false;
+    return SameText(rootA, rootB);
+}
+
+// The drop effect bits as the choice of an effect has them.
+static_assert(DROPEFFECT_COPY == dropchoice::kCopy && DROPEFFECT_MOVE == dropchoice::kMove &&
+                  DROPEFFECT_LINK == dropchoice::kLink,
+              "the system's drop effects");
 
 // The source side of the system's drag loop: the drop comes with the release of the
 // button that started the drag; Escape or the other button cancels.
@@ -183,6 +231,7 @@ TShellItemDrag::~TShellItemDrag() {
 
 bool TShellItemDrag::Prepare(PCIDLIST_ABSOLUTE item, HWND owner) {
     data_.Reset();
+    path_.clear();
     effects_ = DROPEFFECT_NONE;
     droppedAt_ = 0;
     if (item == nullptr) return false;
@@ -201,6 +250,7 @@ bool TShellItemDrag::Prepare(PCIDLIST_ABSOLUTE item, HWND owner) {
     if (FAILED(folder->GetUIObjectOf(owner, 1, &child, IID_IDataObject, nullptr, &inner)) || !inner)
         return false;
     data_.Attach(new TDragData(std::move(inner)));
+    path_ = WithoutTrailingSlash(PathOf(item));
     owner_ = owner;
     effects_ = effects;
     return true;
@@ -215,9 +265,88 @@ DWORD TShellItemDrag::Run() {
     // The shell's drag shows its drag image where it has one for the data; it takes
     // the program's drop source for the rules of the drop and the cancel.
     const HRESULT result = SHDoDragDrop(owner_, data_.Get(), &source, effects_, &effect);
+    Dropped();
+    return result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
+}
+
+void TShellItemDrag::Dropped() {
     droppedAt_ = GetTickCount();
     if (droppedAt_ == 0) droppedAt_ = 1;
-    return result == DRAGDROP_S_DROP ? effect : DROPEFFECT_NONE;
+}
+
+DWORD TShellItemDrag::DropOn(PCIDLIST_ABSOLUTE folder, DWORD keys, POINT point) {
+    if (!data_ || folder == nullptr) return DROPEFFECT_NONE;
+    const std::wstring target = WithoutTrailingSlash(PathOf(folder));
+    const DWORD attributes = target.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(target.c_str());
+    const bool directory =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const DWORD effect = !path_.empty() && directory ? DropOnDirectory(folder, target, keys, point)
+                                                     : DropOnTarget(folder, keys, point);
+    Dropped();
+    return effect;
+}
+
+DWORD TShellItemDrag::DropOnDirectory(PCIDLIST_ABSOLUTE folder, const std::wstring& path, DWORD keys,
+                                      POINT point) {
+    TDropKeys held;
+    held.Shift = (keys & MK_SHIFT) != 0;
+    held.Control = (keys & MK_CONTROL) != 0;
+    held.Alt = (keys & MK_ALT) != 0;
+    const DWORD effect = ChooseDropEffect(held, effects_, SameDrive(path_, path));
+    if (effect != DROPEFFECT_MOVE && effect != DROPEFFECT_COPY) {
+        if (effect == DROPEFFECT_NONE) return DROPEFFECT_NONE;
+        // A link is the folder's own business: its drop target makes it.
+        return DropOnTarget(folder, keys, point);
+    }
+    // Nothing to do in the item's own folder, and a folder never goes into itself.
+    if (SameText(ParentOf(path_), path) || IsSameOrInside(path, path_)) return DROPEFFECT_NONE;
+    // A name already in the folder stays as it is, and so does the item: not every
+    // system's file operation asks before it replaces one (a short beep instead).
+    const std::wstring name = path_.substr(path_.find_last_of(L"\\/") + 1);
+    const std::wstring there = path.back() == L'\\' ? path + name : path + L'\\' + name;
+    if (GetFileAttributesW(there.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        MessageBeep(MB_OK);
+        return DROPEFFECT_NONE;
+    }
+    // Lists of names, each ended, the whole list ended once more.
+    std::wstring from = path_;
+    from.push_back(L'\0');
+    from.push_back(L'\0');
+    std::wstring to = path;
+    to.push_back(L'\0');
+    to.push_back(L'\0');
+    SHFILEOPSTRUCTW operation{};
+    operation.hwnd = owner_;
+    operation.wFunc = effect == DROPEFFECT_MOVE ? FO_MOVE : FO_COPY;
+    operation.pFrom = from.c_str();
+    operation.pTo = to.c_str();
+    // Undoable as from a folder window.
+    operation.fFlags = FOF_ALLOWUNDO;
+    if (SHFileOperationW(&operation) != 0 || operation.fAnyOperationsAborted) return DROPEFFECT_NONE;
+    return effect;
+}
+
+DWORD TShellItemDrag::DropOnTarget(PCIDLIST_ABSOLUTE folder, DWORD keys, POINT point) {
+    ComPtr<IShellFolder> parent;
+    PCUITEMID_CHILD child = nullptr;  // points into folder
+    if (FAILED(SHBindToParent(folder, IID_PPV_ARGS(&parent), &child)) || !parent || child == nullptr)
+        return DROPEFFECT_NONE;
+    ComPtr<IDropTarget> target;
+    if (FAILED(parent->GetUIObjectOf(owner_, 1, &child, IID_IDropTarget, nullptr, &target)) || !target)
+        return DROPEFFECT_NONE;
+    // As the system's drag loop would: entered with the button down, dropped with the
+    // effect the target answered.
+    const POINTL at{point.x, point.y};
+    const DWORD state = (keys & (MK_SHIFT | MK_CONTROL | MK_ALT)) | MK_LBUTTON;
+    DWORD effect = effects_;
+    if (FAILED(target->DragEnter(data_.Get(), state, at, &effect)) ||
+        (effect &= effects_) == DROPEFFECT_NONE) {
+        target->DragLeave();
+        return DROPEFFECT_NONE;
+    }
+    if (FAILED(target->Drop(data_.Get(), state & ~static_cast<DWORD>(MK_LBUTTON), at, &effect)))
+        return DROPEFFECT_NONE;
+    return effect;
 }
 
 bool TShellItemDrag::DataInUse() const {

@@ -13,6 +13,8 @@
 // The shell's headers need <windows.h> first.
 #include <shlobj.h>
 
+#include <string>
+
 #include "handles.h"
 
 class TDragData;
@@ -31,13 +33,27 @@ public:
     // Runs the prepared drag until the drop or the cancel: the effect the target
     // reports (DROPEFFECT_NONE for a cancel, a refusal, or nothing prepared).
     DWORD Run();
+    // Drops the prepared item onto folder (an absolute list, borrowed) as a release over
+    // it with keys (MK_SHIFT, MK_CONTROL, MK_ALT) at point would: Shift moves, Ctrl
+    // copies, Alt or Ctrl and Shift link, no key moves within a drive and copies across.
+    // Between two places of the file system the shell's file operation moves or copies;
+    // anything else goes to the folder's drop target. The effect done (DROPEFFECT_NONE
+    // when nothing was dropped: a refusal, a cancel, the item's own folder, a folder
+    // inside the item, or a name the folder already holds).
+    DWORD DropOn(PCIDLIST_ABSOLUTE folder, DWORD keys, POINT point);
     // Whether a target still uses the data of the last drag: it runs an asynchronous
     // operation on it (for at most half an hour), or holds the data object (for a
     // moment after the drop).
     bool DataInUse() const;
 
 private:
+    // Onto a folder of the file system at path, or through its drop target.
+    DWORD DropOnDirectory(PCIDLIST_ABSOLUTE folder, const std::wstring& path, DWORD keys, POINT point);
+    DWORD DropOnTarget(PCIDLIST_ABSOLUTE folder, DWORD keys, POINT point);
+    void Dropped();
+
     ComPtr<TDragData> data_;
+    std::wstring path_;  // the item's file-system path; empty for virtual items
     HWND owner_ = nullptr;
     DWORD effects_ = DROPEFFECT_NONE;
     DWORD droppedAt_ = 0;  // GetTickCount when the drag loop ended; 0 before

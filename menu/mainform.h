@@ -52,10 +52,11 @@ public:
     // (lkMainMenu's OnItemContextMenu): the item table's list of the item. Items
     // without a record (the empty marker) have none.
     TContextMenuAnswer ShowItemContextMenu(const TContextMenuRequest& request);
-    // The drag of the item the user dragged out of the menu (lkMainMenu's OnItemDrag),
-    // to run once the menu has closed: the shell's data object of the item table's
-    // list of the item. None for items without a record or that can't be dragged.
-    std::function<void()> DragItem(const TItemDragRequest& request);
+    // The drag of the item the user dragged in the menu (lkMainMenu's OnItemDrag): the
+    // shell's data object of the item table's list of the item, dragged out of the menu
+    // or dropped onto a folder item of it once the menu has closed. None for items
+    // without a record or that can't be dragged.
+    TItemDrag DragItem(const TItemDragRequest& request);
     // Runs a chosen context command once the menu has closed; the program then ends as
     // TCommandWatch says.
     void RunItemCommand(const std::function<void()>& invoke);

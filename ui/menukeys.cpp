@@ -336,10 +336,14 @@ LRESULT CALLBACK TMenuKeys::MenuFilter(int code, WPARAM wParam, LPARAM lParam) {
 
 bool TMenuKeys::FilterMenuInput(const MSG& msg) {
     if (contextMenuUp_) return false;  // the nested context menu's own input
-    // An item dragged: the menu closes and the drag runs once it has.
-    if (std::function<void()> drag = drag_.Filter(msg, onItemDrag_)) {
-        afterClose_ = std::move(drag);
-        EndMenu();
+    // An item dragged: the menu closes when the drag leaves it or ends in it, and what
+    // the drag does then runs once it has.
+    std::function<void()> afterDrag;
+    if (drag_.Filter(msg, onItemDrag_, afterDrag)) {
+        if (afterDrag) {
+            afterClose_ = std::move(afterDrag);
+            EndMenu();
+        }
         return true;
     }
     const bool shift = GetKeyState(VK_SHIFT) < 0;

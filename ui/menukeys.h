@@ -58,10 +58,12 @@ public:
     // when a nested context menu took it down; then the chosen context command runs.
     // With onItemContextMenu set, the Apps key, Shift+F10 and a right click with Shift
     // held on an item raise it while the menu is up. With onItemDrag set, an item dragged
-    // with the left button raises it (menudrag.h); the drag it gives runs once the menu
-    // has closed.
+    // with the left button raises it (menudrag.h); the drag out of the menu or the drop
+    // onto one of its folders that it gives runs once the menu has closed.
     void Track(HMENU root, int x, int y, const TContextMenuEvent& onItemContextMenu,
                const TItemDragEvent& onItemDrag = nullptr);
+    // The width of the banner at the left of the top level's items (0: none).
+    void SetBannerWidth(int width) { drag_.SetBannerWidth(width); }
     // A message of the menu's window that is the keys' (WM_MENUCHAR for the menu's
     // handles, their own posted ones): true with result when answered. typeToSelect:
     // typed characters select items by the start of their captions, not only by their

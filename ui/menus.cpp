@@ -115,6 +115,8 @@ void TPopupMenu::Popup(int x, int y) {
         }
     }
     if (Items.Count() == 0) return;
+    // A drag released over the banner drops nothing.
+    keys_.SetBannerWidth(LeftMargin > 0 ? LeftMargin + MarginGap() : 0);
     keys_.Track(root_.get(), x, y, OnItemContextMenu, OnItemDrag);
 }
 
