@@ -4,12 +4,14 @@ in the folder), with Ctrl held it is copied; hovering a folder during the drag o
 submenu, and a release over a folder inside that submenu drops it there; a release over
 a file item, the banner or the dragged item itself drops nothing; a name already in the
 folder and a folder released in its own submenu lose nothing; Escape cancels. larkspin
-ends after each."""
+ends after each. With LARK_DROP_SHOTS set to a folder, a picture of a drag in progress
+is kept there (docs/ holds it)."""
 import os
+import subprocess
 import sys
 
-from winebed import (answer_box, check, keys, mouse_move, on_screen, run_checks, start_larkspin,
-                     wait_for, xdotool)
+from winebed import (CONVERT, answer_box, check, grab, keys, mouse_move, on_screen, run_checks, start_larkspin,
+                     wait_for, wait_settled, xdotool)
 from larkspin_drag_test import MENU_AT, item_middle, menu_rows
 
 CONTENT = b"dragged bytes \x00\x01\x02 of the file\r\n"
@@ -62,6 +64,20 @@ def drag_letter_to(s, top, rows, target_row):
     return p, menu
 
 
+def keep_picture(s, menu, sub):
+    """With LARK_DROP_SHOTS set to a folder, the two menus of a drag in progress are kept
+    there as drag-into-folder.png."""
+    folder = os.environ.get("LARK_DROP_SHOTS")
+    if not folder:
+        return
+    left, top = min(menu[3], sub[3]), min(menu[4], sub[4])
+    right, bottom = max(menu[3] + menu[5], sub[3] + sub[5]), max(menu[4] + menu[6], sub[4] + sub[6])
+    box = (left, top, right - left, bottom - top)
+    wait_settled(lambda: grab(s, box, "drag-into-folder"), what="both menus drawn")
+    subprocess.run([CONVERT, s.file("drag-into-folder.png"), "-crop", "%dx%d+%d+%d" % (box[2], box[3], left, top),
+                    "+repage", os.path.join(folder, "drag-into-folder.png")], check=True)
+
+
 def check_drop_on_a_folder_moves(s):
     top, rows = fixture(s)
     p, menu = drag_letter_to(s, top, rows, rows.index("Inbox"))
@@ -103,6 +119,7 @@ def check_drop_on_a_folder_of_a_submenu(s):
     deeper = item_middle(sub)
     mouse_move(*deeper)
     s.wait_idle()
+    keep_picture(s, menu, sub)
     xdotool("mouseup", 1)
     code = p.ends_within(30)
     check("larkspin ends after the drop in the submenu", code == 0, code)
