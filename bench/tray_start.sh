@@ -25,7 +25,7 @@ BEFORE=${BEFORE:-}
 
 nimbeck="$build/tray/nimbeck.exe"
 traymin="$build/bench/tray_min.exe"
-for exe in "$nimbeck" "$traymin" "$build/bench/popup_min.exe" ${BEFORE:+"$BEFORE"}; do
+for exe in "$nimbeck" "$traymin" "$build/bench/popup_min.exe" "$build/menu/larkspin.exe" ${BEFORE:+"$BEFORE"}; do
   [ -f "$exe" ] || { echo "tray_start: $exe missing: cmake --build $build" >&2; exit 2; }
 done
 watch="$build/bench/traywatch"
@@ -43,10 +43,13 @@ python3 tests/tray/make_icons.py "$run" red=E00000
 icon=$(winpath "$run/red.ico")
 
 # A folder per program and size: the program beside its list of n entries, each a folder
-# menu of that folder with the red icon.
+# menu of that folder with the red icon, and this build's larkspin, so that a nimbeck that
+# keeps a standby larkspin starts it as on a user's machine (about a second after its
+# icons are shown, so after the measured start).
 make_app() {  # folder exe count
   mkdir -p "$1"
   cp "$2" "$1/nimbeck.exe"
+  cp "$build/menu/larkspin.exe" "$1/larkspin.exe"
   local folder k
   folder=$(winpath "$1")
   for k in $(seq 1 "$3"); do

@@ -351,22 +351,29 @@ bool ReadMenuPoint(BOOL(WINAPI* readCursor)(LPPOINT)) {
 int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT)) {
     // Started by nimbeck with the standby switch as its one argument, the program gets
     // ready and waits for the parameter text; from then on it runs as if started with
-    // that command line. The pointer, the settings, the view settings and the monitor's
-    // DPI are all read after the hand-over, as at a start.
+    // that command line. The main form and its windows are made while it waits (hidden:
+    // nothing in them depends on the folder, a setting or the monitor); the pointer, the
+    // banner's settings, the view settings and the monitor's DPI are all read after the
+    // hand-over, in the form's creation and showing, as at a start.
     const std::vector<std::string> args = SplitCommandLine(WideToUtf8(GetCommandLineW()));
     std::uint32_t standbyFor = 0;
     const bool standby = args.size() == 2 && ParseStandbySwitch(args[1], standbyFor);
     std::string parameters;
+    std::unique_ptr<Tlarkspinmainform> ahead;
     if (standby) {
         Application.Initialize();
         Application.SetTitle("Larkspin");
+        ahead = std::make_unique<Tlarkspinmainform>();
+        ahead->MakeWindow();
         if (!WaitInStandby(standbyFor, parameters)) {
+            ahead.reset();
             Application.Uninitialize();
             return 0;
         }
     }
     // The pointer first: the menu pops up where it stood when the program started.
     if (!ReadMenuPoint(readCursor)) {
+        ahead.reset();
         if (standby) Application.Uninitialize();
         return 1;
     }
@@ -374,7 +381,8 @@ int LarkspinMain(BOOL(WINAPI* readCursor)(LPPOINT)) {
         Application.Initialize();
         Application.SetTitle("Larkspin");
     }
-    auto* form = Application.CreateForm<Tlarkspinmainform>();
+    auto* form =
+        ahead ? Application.CreateForm(std::move(ahead)) : Application.CreateForm<Tlarkspinmainform>();
     if (standby) form->Params = StandbyParams(parameters);
     Application.Run();
     Application.DestroyComponents();

@@ -77,7 +77,12 @@ public:
     // form. An error leaving OnCreate is shown in the error box; the form is kept.
     template <class T>
     T* CreateForm() {
-        auto form = std::make_unique<T>();
+        return CreateForm(std::make_unique<T>());
+    }
+    // The same for a form made ahead (its window may be made already, TForm::MakeWindow):
+    // the application takes it and runs the rest of its creation.
+    template <class T>
+    T* CreateForm(std::unique_ptr<T> form) {
         T* raw = form.get();
         AdoptForm(std::move(form));
         return raw;

@@ -14,6 +14,12 @@ const UINT kActivated = WM_APP + 0x101;
 TForm::~TForm() = default;
 
 void TForm::CreateForm() {
+    MakeWindow();
+    TCustomForm::CreateForm();
+}
+
+void TForm::MakeWindow() {
+    if (Handle() != nullptr) return;
     WNDCLASSW wc{};
     wc.style = CS_DBLCLKS;
     wc.hIcon = ProgramIcon(false);
@@ -39,7 +45,6 @@ void TForm::CreateForm() {
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    TCustomForm::CreateForm();
 }
 
 void TForm::DestroyForm() {

@@ -51,6 +51,10 @@ public:
     // Used by the application: creation (the window, owned by the application's, then
     // OnCreate) and destruction (OnDestroy, then the window goes).
     void CreateForm() override;
+    // Makes the form's window, hidden, without raising OnCreate: a form made ahead of its
+    // creation (Application.CreateForm with the form) then only raises OnCreate. Does
+    // nothing when the window is there; the application's window must be.
+    void MakeWindow();
     void DestroyForm() override;
 
 protected:

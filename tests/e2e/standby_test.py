@@ -2,8 +2,8 @@
 larkspin waiting; a double click hands it the entry's folder, and that process shows the
 folder's menu at the pointer, starts the chosen item and ends as any larkspin does. Two
 quick double clicks each give a menu; with the standby killed a double click still gives
-one, by starting larkspin; banner settings changed after the standby started show on its
-menu; "Schließen" and a killed nimbeck leave no larkspin; and after many double clicks
+one, by starting larkspin; banner settings and view settings changed after the standby
+started show on its menu; "Schließen" and a killed nimbeck leave no larkspin; and after many double clicks
 exactly one standby and no other larkspin is left."""
 import os
 import shutil
@@ -18,6 +18,8 @@ from winebed import (check, click, double_click, keys, mouse_move, never, nimbec
 
 STANDBY = "--standby="
 KEY = r"HKCU\Software\Orrinwick Software\Larkspin"
+# The shell's view settings: "Hidden" 1 shows hidden files, 2 does not.
+ADVANCED = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced"
 
 
 def setup(s, files=()):
@@ -169,6 +171,27 @@ def banner_changed(s):
     grab_focus(s)
 
 
+def view_settings_changed(s):
+    # A file the shell counts as hidden (a dot file, under Wine) beside the recorder:
+    # the first menu is made with hidden files not shown, the second after the setting
+    # was changed while the next standby waited, so it has one item more.
+    s.reg_add(ADVANCED, "Hidden", "REG_DWORD", "2")
+    app, _ = setup(s, [".hidden.txt"])
+    _, tray, pid = start(s, app)
+    point = tray_icon_point(tray, 0)
+    first = double_click(s, point, lambda: menu_from(pid))[0]
+    keys("Escape")
+    grab_focus(s)
+    wait_for(lambda: pid not in s.processes(), what="the first menu's larkspin ended")
+    nxt = wait_standby(s, old=[pid])
+    s.reg_add(ADVANCED, "Hidden", "REG_DWORD", "1")
+    second = double_click(s, point, lambda: menu_from(nxt))[0]
+    check("view settings changed after the standby started show on its menu: the hidden file is listed",
+          second[6] > first[6], (first, second))
+    keys("Escape")
+    grab_focus(s)
+
+
 def close_leaves_none(s):
     app, _ = setup(s)
     p, tray, pid = start(s, app)
@@ -197,7 +220,7 @@ def many_double_clicks(s):
     p, tray, _ = start(s, app)
     point = tray_icon_point(tray, 0)
     seen = set()
-    for _ in range(30):
+    for _ in range(50):
         # Each menu stands over the icon: Escape closes it first.
         keys("Escape")
         click(1, *point, repeat=2)
@@ -215,7 +238,8 @@ def many_double_clicks(s):
     check("nimbeck runs on", p.running())
 
 
-CHECKS = [through_standby, two_quick_double_clicks, standby_killed, banner_changed, close_leaves_none,
+CHECKS = [through_standby, two_quick_double_clicks, standby_killed, banner_changed, view_settings_changed,
+          close_leaves_none,
           killed_nimbeck_leaves_none, many_double_clicks]
 
 

@@ -92,6 +92,31 @@ TEST(Form, OtherFormIsHiddenByCloseAndDestroyedOnce) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+// A form made ahead: its window comes first, hidden and without OnCreate; the creation
+// then keeps that window and raises OnCreate once.
+TEST(Form, WindowMadeAheadIsKeptByTheCreation) {
+    TForm form;
+    form.Designed.ClientWidth = 104;
+    form.Designed.ClientHeight = 1;
+    int created = 0;
+    form.OnCreate = [&](TComponent*) { ++created; };
+    form.MakeWindow();
+    HWND window = form.Handle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(created, 0);
+    EXPECT_EQ(GetWindow(window, GW_OWNER), Application.Handle());
+    EXPECT_EQ(form.ClientSize().cx, 104);
+    EXPECT_EQ(form.ClientSize().cy, 1);
+    form.MakeWindow();
+    EXPECT_EQ(form.Handle(), window);
+    form.CreateForm();
+    EXPECT_EQ(form.Handle(), window);
+    EXPECT_EQ(created, 1);
+    form.DestroyForm();
+    EXPECT_FALSE(IsWindow(window));
+}
+
 // Off every screen: 10 pixels beyond the right edge of the virtual desktop, which
 // covers all monitors (here one).
 TEST(Form, OffScreenLeftIsBeyondTheWholeDesktop) {
