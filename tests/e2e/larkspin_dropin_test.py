@@ -12,7 +12,7 @@ import sys
 
 from winebed import (CONVERT, answer_box, check, grab, keys, mouse_move, on_screen, run_checks, start_larkspin,
                      wait_for, wait_settled, xdotool)
-from larkspin_drag_test import MENU_AT, item_middle, menu_rows
+from larkspin_drag_test import MENU_AT, item_middle, menu_rows, press_and_move
 
 CONTENT = b"dragged bytes \x00\x01\x02 of the file\r\n"
 
@@ -44,23 +44,13 @@ def menus():
     return on_screen("larkspin", unnamed=True)
 
 
-def press_and_glide(s, start, to, steps=10):
-    """Presses the left button at start and moves the pointer to `to` in steps, the
-    button held down."""
-    mouse_move(*start)
-    s.wait_idle()
-    xdotool("mousedown", 1)
-    for k in range(1, steps + 1):
-        mouse_move(start[0] + (to[0] - start[0]) * k // steps, start[1] + (to[1] - start[1]) * k // steps)
-    s.wait_idle()
-
-
 def drag_letter_to(s, top, rows, target_row):
     """Starts larkspin on top and drags "letter.txt" to the row target_row of the menu,
     the button still down; the process and the menu."""
     p, menu = start_larkspin(s, [s.winpath(top)], MENU_AT)
-    press_and_glide(s, item_middle(menu, rows.index("letter.txt"), len(rows)),
-                    item_middle(menu, target_row, len(rows)))
+    press_and_move(s, item_middle(menu, rows.index("letter.txt"), len(rows)),
+                   item_middle(menu, target_row, len(rows)), steps=10)
+    s.wait_idle()
     return p, menu
 
 
@@ -175,7 +165,8 @@ def check_folder_onto_its_own_subfolder_drops_nothing(s):
     before = snapshot(top)
     p, menu = start_larkspin(s, [s.winpath(top)], MENU_AT)
     inbox = item_middle(menu, rows.index("Inbox"), len(rows))
-    press_and_glide(s, inbox, (inbox[0] + 8, inbox[1]))
+    press_and_move(s, inbox, (inbox[0] + 8, inbox[1]), steps=10)
+    s.wait_idle()
     sub = wait_for(lambda: [m for m in menus() if m[0] != menu[0]], what="the submenu of Inbox")[0]
     mouse_move(sub[3] + 5, inbox[1])
     mouse_move(*item_middle(sub))
